@@ -1,0 +1,46 @@
+#include "platform/engine/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace sluice {
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    std::map<int, Log::Sink> sinks;
+    int nextSink = 1;
+    bool echo = true;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void Log::write(std::string_view line) {
+    auto& s = state();
+    s.lines.emplace_back(line);
+    if (s.echo) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    for (auto& [id, sink] : s.sinks) sink(line);
+}
+
+const std::vector<std::string>& Log::lines() { return state().lines; }
+void Log::clear() { state().lines.clear(); }
+void Log::setEcho(bool on) { state().echo = on; }
+int Log::addSink(Sink sink) {
+    auto& s = state();
+    s.sinks[s.nextSink] = std::move(sink);
+    return s.nextSink++;
+}
+void Log::removeSink(int id) { state().sinks.erase(id); }
+bool Log::contains(std::string_view line) {
+    const auto& l = state().lines;
+    return std::find(l.begin(), l.end(), line) != l.end();
+}
+
+}  // namespace sluice

@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sluice {
+
+/// The game's log: plain lines, written to standard output as they come and kept for tests.
+/// Every line is also handed to the sinks (a log file, a test's capture).
+class Log final {
+public:
+    using Sink = std::function<void(std::string_view line)>;
+
+    /// Writes one line. Never throws.
+    static void write(std::string_view line);
+
+    /// Lines written since the last clear(); tests read them.
+    static const std::vector<std::string>& lines();
+    static void clear();
+
+    /// Standard output on or off (tests keep it quiet).
+    static void setEcho(bool on);
+    /// Adds a sink; returns its id for removeSink.
+    static int addSink(Sink sink);
+    static void removeSink(int id);
+    /// True when a line equal to `line` was written since the last clear().
+    static bool contains(std::string_view line);
+};
+
+}  // namespace sluice
