@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace sluice {
+
+/// What the game asks of the device: network reachability and opening a web address.
+class Device final {
+public:
+    /// From the settings and `--offline`.
+    static bool networkReachable();
+    static void setNetworkReachable(bool reachable);
+    /// Opens `url` in the browser (the window build) or logs it (headless).
+    static void openUrl(const std::string& url);
+    static void setUrlOpener(std::function<void(const std::string&)> opener);
+};
+
+}  // namespace sluice

@@ -1,0 +1,74 @@
+#include "platform/engine/Resources.h"
+
+#include <stdexcept>
+
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+
+namespace sluice {
+namespace {
+struct ResourceHooks {
+    std::filesystem::path root =
+#ifdef SLUICE_RESOURCE_DIR
+        SLUICE_RESOURCE_DIR;
+#else
+        "resources";
+#endif
+    Resources::TemplateLoader loader;
+    Resources::TemplateBuilder builder;
+};
+ResourceHooks& hooks() {
+    static ResourceHooks h;
+    return h;
+}
+}  // namespace
+
+const std::filesystem::path& Resources::root() { return hooks().root; }
+void Resources::setRoot(std::filesystem::path dir) { hooks().root = std::move(dir); }
+void Resources::setTemplateLoader(TemplateLoader loader) { hooks().loader = std::move(loader); }
+void Resources::setTemplateBuilder(TemplateBuilder builder) { hooks().builder = std::move(builder); }
+
+TemplateRef Resources::loadTemplate(const std::string& path) {
+    if (!hooks().loader) throw std::logic_error("no template loader set");
+    return hooks().loader(path);
+}
+
+std::unique_ptr<SceneObject> Resources::build(const TemplateRef& tpl) {
+    if (tpl.empty()) return nullptr;
+    if (!hooks().builder) throw std::logic_error("no template builder set");
+    return hooks().builder(*tpl.asset);
+}
+
+// Attaches a built copy where it belongs, placed before waking so creation hooks see the final place.
+static SceneObject* attachCopy(const TemplateRef& tpl, SceneObject* parent, const Vec2* pos, float rot) {
+    auto tree = Resources::build(tpl);
+    if (!tree) {
+        Log::write("Cannot instantiate an empty template reference " + tpl.path);
+        return nullptr;
+    }
+    SceneObject* obj;
+    if (parent) {
+        obj = parent->adoptChild(std::move(tree));
+    } else {
+        auto& scenes = Application::current().scenes();
+        Scene* s = scenes.activeScene() ? scenes.activeScene() : &scenes.createScene("Untitled");
+        obj = s->addRoot(std::move(tree));
+    }
+    if (pos) {
+        obj->setPosition(*pos);
+        obj->setRotation(rot);
+    }
+    obj->wakeTree();
+    return obj;
+}
+
+SceneObject* Resources::instantiate(const TemplateRef& tpl, SceneObject* parent) {
+    return attachCopy(tpl, parent, nullptr, 0);
+}
+
+SceneObject* Resources::instantiate(const TemplateRef& tpl, Vec2 worldPosition, float worldRotation,
+                                    SceneObject* parent) {
+    return attachCopy(tpl, parent, &worldPosition, worldRotation);
+}
+
+}  // namespace sluice
