@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test (headless: SDL's offscreen video and dummy audio drivers).
+# Usage: ./test.sh [Release|Debug|Sanitize]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+type="${1:-Release}"
+"$here/tools/setup.sh"
+dir="$("$here/tools/build.sh" "$type" | tail -n 1)"
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -gt 4 ] && jobs=4
+ctest --test-dir "$dir" --output-on-failure -j "$jobs" --timeout 300

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Configures and builds one build type into build/<type> (Release by default).
+# Usage: tools/build.sh [Release|Debug|Sanitize] [cmake targets...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+type="${1:-Release}"; shift || true
+dir="$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
+case "$type" in
+  Sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DSLUICE_SANITIZE=ON -DSLUICE_BENCH=OFF) ;;
+  *) args=(-DCMAKE_BUILD_TYPE="$type") ;;
+esac
+cmake -S "$here" -B "$dir" "${args[@]}" > /dev/null
+jobs="$(nproc 2>/dev/null || echo 2)"
+[ "$jobs" -gt 4 ] && jobs=4
+if [ $# -gt 0 ]; then
+  cmake --build "$dir" -j "$jobs" --target "$@"
+else
+  cmake --build "$dir" -j "$jobs"
+fi
+echo "$dir"
