@@ -1,0 +1,52 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace {
+template <class T>
+T number(const std::string& flag, const std::string& text) {
+    T v{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(flag + " needs a number, got \"" + text + "\"");
+    return v;
+}
+}  // namespace
+
+const char* Options::usage() {
+    return "usage: sluice [--headless] [--scene NAME] [--mission N] [--replay FILE] [--seconds S]\n"
+           "              [--screenshot FILE.png] [--data-dir DIR] [--seed N] [--offline]\n"
+           "              [--debug-physics] [--write-schema DIR]";
+}
+
+Options Options::parse(const std::vector<std::string>& args) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+            return args[++i];
+        };
+        if (a == "--headless") o.headless = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--debug-physics") o.debugPhysics = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--scene") o.scene = value();
+        else if (a == "--replay") o.replay = value();
+        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--data-dir") o.dataDir = value();
+        else if (a == "--write-schema") o.writeSchema = value();
+        else if (a == "--mission") {
+            int m = number<int>(a, value());
+            if (m < 1 || m > 100) throw std::invalid_argument("--mission must be from 1 to 100, got " + std::to_string(m));
+            o.mission = m;
+        } else if (a == "--seconds") {
+            float s = number<float>(a, value());
+            if (!(s > 0)) throw std::invalid_argument("--seconds must be positive");
+            o.seconds = s;
+        } else if (a == "--seed") o.seed = number<unsigned>(a, value());
+        else throw std::invalid_argument("unknown argument \"" + a + "\"");
+    }
+    if (o.scene && o.mission) throw std::invalid_argument("--scene and --mission exclude each other");
+    return o;
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// The program's command line.
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<int> mission;
+    std::optional<std::string> replay;
+    std::optional<float> seconds;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> dataDir;
+    unsigned seed = 1;
+    bool offline = false;
+    bool debugPhysics = false;
+    std::optional<std::string> writeSchema;
+    bool help = false;
+
+    /// Throws std::invalid_argument with a one-line message for a bad argument.
+    static Options parse(const std::vector<std::string>& args);
+    static const char* usage();
+};

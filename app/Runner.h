@@ -1,0 +1,50 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/Options.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Replay.h"
+
+namespace sluice {
+class Renderer;
+}
+
+/// One run of the game: the engine with every module, the store in the data directory, the
+/// first scene, and the loop (a window paced by the clock, or headless at a fixed 1/60 s).
+/// Tests use it to play scenes and replays exactly as the program does.
+class Runner final {
+public:
+    explicit Runner(const Options& options);
+    ~Runner();
+
+    /// Loads the first scene; throws on a data error (the message names file, object, field).
+    void start();
+    /// Runs until the window closes, the time (--seconds) is up or the replay is done plus a
+    /// moment; returns the process exit code.
+    int loop();
+    /// Runs one frame of `seconds` (headless stepping for tests).
+    void frame(float seconds);
+
+    sluice::Application& app() { return *app_; }
+    sluice::Prefs& prefs() { return *prefs_; }
+    const std::filesystem::path& dataDir() const { return dataDir_; }
+    /// Writes a PNG of the screen; false when drawing is off.
+    bool screenshot(const std::filesystem::path& file);
+
+    /// The first scene: --scene, or "Play_Scene" for --mission, or the project's start scene.
+    std::string firstScene() const;
+
+private:
+    void feedReplay();
+
+    Options options_;
+    std::filesystem::path dataDir_;
+    std::unique_ptr<sluice::Prefs> prefs_;
+    std::unique_ptr<sluice::Application> app_;
+    sluice::Renderer* renderer_ = nullptr;
+    std::optional<sluice::Replay> replay_;
+    int logSink_ = 0;
+};
