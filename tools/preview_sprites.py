@@ -66,6 +66,7 @@ ttf.TTF_OpenFont.restype = C.c_void_p
 ttf.TTF_OpenFont.argtypes = [C.c_char_p, C.c_int]
 ttf.TTF_RenderUTF8_Blended.restype = PS
 ttf.TTF_RenderUTF8_Blended.argtypes = [C.c_void_p, C.c_char_p, Color]
+ttf.TTF_SizeUTF8.argtypes = [C.c_void_p, C.c_char_p, C.POINTER(C.c_int), C.POINTER(C.c_int)]
 ARGB8888 = 0x16362004
 
 
@@ -149,14 +150,20 @@ def main():
     if left:
         groups.append(("other", left))
 
+    def label(n):
+        w, h = sizes[n]
+        tw, th = thumb(n)
+        k = tw / float(w)
+        return n[:-4] + ("" if abs(k - 1) < 0.01 else " (x%g)" % round(k, 2))
+
     def thumb(n):
         w, h = sizes[n]
         if w >= 1000 and h >= 1000:
             k = 0.2
         else:
-            k = min(1.0, 260.0 / max(w, h))
-            if max(w, h) < 60:
-                k = 60.0 / max(w, h)
+            k = min(1.0, 440.0 / max(w, h))
+            if max(w, h) <= 170:  # small sprites shown twice their size
+                k = 2.0
         k *= a.zoom
         return max(1, round(w * k)), max(1, round(h * k))
 
@@ -169,7 +176,9 @@ def main():
         x, row_h = pad, 0
         for n in g:
             tw, th = thumb(n)
-            cw = max(tw, 110)
+            lw, lh = C.c_int(), C.c_int()
+            ttf.TTF_SizeUTF8(font, label(n).encode(), C.byref(lw), C.byref(lh))
+            cw = max(tw, lw.value + 4)
             if x + cw > a.width - pad and x > pad:
                 x, y = pad, y + row_h + label_h + pad
                 row_h = 0
@@ -197,7 +206,7 @@ def main():
         s = load_sized(os.path.join(SPRITES, n), tw, th)
         blit(s, sheet, x + (cw - tw) // 2, y0 + rh - th)
         sdl.SDL_FreeSurface(s)
-        t = ttf.TTF_RenderUTF8_Blended(font, n[:-4].encode(), dark)
+        t = ttf.TTF_RenderUTF8_Blended(font, label(n).encode(), dark)
         blit(t, sheet, x, y0 + rh + 3)
         sdl.SDL_FreeSurface(t)
     os.makedirs(os.path.dirname(os.path.abspath(a.sheet)), exist_ok=True)
