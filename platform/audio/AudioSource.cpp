@@ -77,8 +77,4 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::onAppPause(bool paused) {
-    if (AudioSystem* s = AudioSystem::current()) s->setPaused(paused);
-}
-
 }  // namespace sluice

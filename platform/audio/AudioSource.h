@@ -41,7 +41,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    void onAppPause(bool paused) override;
 
 private:
     float effectiveVolume() const { return mute_ ? 0.0f : volume_; }

@@ -53,6 +53,8 @@ public:
     int soundingCount() const;
 
     void beginFrame() override;
+    /// The whole mixer pauses with the app, whether or not a source is alive.
+    void appPaused(bool paused) override { setPaused(paused); }
 
 private:
     bool owns(const Playback& p) const;

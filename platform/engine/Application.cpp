@@ -269,6 +269,7 @@ void Application::compact() {
 }
 
 void Application::notifyAppPause(bool paused) {
+    for (auto& m : modules_) m->appPaused(paused);
     std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i].get();

@@ -19,6 +19,8 @@ public:
     virtual void render() {}
     /// Frame step 7, after destroyed objects went and a requested scene load happened.
     virtual void endFrame() {}
+    /// The app went to the background (true) or came back, before the components hear of it.
+    virtual void appPaused(bool paused) {}
 };
 
 }  // namespace sluice
