@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace sluice {
+
+/// Reading the game's JSON files with messages a designer can act on.
+class JsonFile final {
+public:
+    /// Parses `file`; throws DataError naming `display` and the line and column of bad JSON, or
+    /// saying the file is missing.
+    static nlohmann::json read(const std::filesystem::path& file, const std::string& display);
+    /// Parses text the same way (`display` names it in messages).
+    static nlohmann::json parse(const std::string& text, const std::string& display);
+    /// How a resource file is named in messages: "resources/Templates/Coin.json".
+    static std::string displayName(const std::filesystem::path& relativeToRoot);
+};
+
+}  // namespace sluice

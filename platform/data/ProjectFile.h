@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sluice {
+
+/// The parts of resources/project.json the data files lean on: build scenes, layer names, tags.
+class ProjectFile final {
+public:
+    /// The project file of the current resource root, read once (again when the root changes).
+    /// Throws DataError when it is missing or malformed.
+    static const ProjectFile& current();
+    /// Makes the next current() read the file again.
+    static void forget();
+
+    const std::vector<std::string>& scenes() const { return scenes_; }
+    const std::vector<std::string>& layers() const { return layers_; }
+    const std::vector<std::string>& tags() const { return tags_; }
+    bool hasTag(std::string_view tag) const;
+    /// The layer names the look-up knows, by number.
+    std::vector<std::string> layerNames() const;
+    /// The layer's number, -1 when there is no such layer.
+    int layerIndex(const std::string& name) const;
+
+private:
+    std::vector<std::string> scenes_;
+    std::vector<std::string> layers_;
+    std::vector<std::string> tags_;
+};
+
+}  // namespace sluice
