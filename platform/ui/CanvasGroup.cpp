@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiCast.h"
 
 namespace sluice {
 namespace {
@@ -10,9 +11,9 @@ void forGroupsUp(const SceneObject& o, F visit) {
     for (const SceneObject* p = &o; p; p = p->parent()) {
         bool atCanvas = false;
         for (auto& c : p->components()) {
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) {
+            if (auto* g = ui_detail::as<CanvasGroup>(c.get())) {
                 if (g->enabled() && !visit(*g)) return;
-            } else if (dynamic_cast<const Canvas*>(c.get())) {
+            } else if (ui_detail::as<Canvas>(c.get())) {
                 atCanvas = true;
             }
         }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCast.h"
 
 namespace sluice {
 namespace {
@@ -17,14 +18,14 @@ EventSystem* g_current = nullptr;
 
 bool ownsCanvas(const SceneObject& o) {
     for (auto& c : o.components())
-        if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && cv->isActiveAndEnabled()) return true;
+        if (auto* cv = ui_detail::as<Canvas>(c.get()); cv && cv->isActiveAndEnabled()) return true;
     return false;
 }
 
 bool isUiElement(const SceneObject& o) {
     for (auto& c : o.components()) {
         const Component* p = c.get();
-        if (dynamic_cast<const RectTransform*>(p) || dynamic_cast<const Image*>(p) || dynamic_cast<const Text*>(p))
+        if (ui_detail::as<RectTransform>(p) || ui_detail::as<Image>(p) || ui_detail::as<Text>(p))
             return true;
     }
     return false;
@@ -50,9 +51,9 @@ std::vector<std::size_t> treeKey(const SceneObject& o, const std::vector<Scene*>
 
 bool isRaycastTarget(const SceneObject& o) {
     for (auto& c : o.components()) {
-        if (auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (auto* img = ui_detail::as<Image>(c.get())) {
             if (img->raycastTarget() && img->isActiveAndEnabled()) return true;
-        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+        } else if (auto* txt = ui_detail::as<Text>(c.get())) {
             if (txt->raycastTarget() && txt->isActiveAndEnabled()) return true;
         }
     }
@@ -74,8 +75,8 @@ Button* buttonOf(SceneObject* hit) {
     for (SceneObject* o = hit; o; o = o->parent()) {
         bool atCanvas = false;
         for (auto& c : o->components()) {
-            if (auto* b = dynamic_cast<Button*>(c.get()); b && b->isActiveAndEnabled()) return b;
-            if (dynamic_cast<const Canvas*>(c.get())) atCanvas = true;
+            if (auto* b = ui_detail::as<Button>(c.get()); b && b->isActiveAndEnabled()) return b;
+            if (ui_detail::as<Canvas>(c.get())) atCanvas = true;
         }
         if (atCanvas) break;
     }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiCast.h"
 
 namespace sluice {
 namespace {
@@ -18,9 +19,9 @@ LayoutRole roleOf(const SceneObject& o) {
     LayoutRole r;
     for (auto& c : o.components()) {
         if (!r.canvas)
-            if (auto* cv = dynamic_cast<const Canvas*>(c.get())) r.canvas = cv;
+            if (auto* cv = ui_detail::as<Canvas>(c.get())) r.canvas = cv;
         if (!r.rect)
-            if (auto* rt = dynamic_cast<const RectTransform*>(c.get())) r.rect = rt;
+            if (auto* rt = ui_detail::as<RectTransform>(c.get())) r.rect = rt;
     }
     return r;
 }
@@ -125,7 +126,7 @@ RectTransform::Frame RectTransform::Frame::ofCanvas(const Canvas* canvas) {
 RectTransform::Frame RectTransform::frame() const {
     const SceneObject& self = object();
     for (auto& c : self.components())
-        if (auto* cv = dynamic_cast<const Canvas*>(c.get())) return Frame::ofCanvas(cv);
+        if (auto* cv = ui_detail::as<Canvas>(c.get())) return Frame::ofCanvas(cv);
     Frame parent;
     bool found = false;
     for (const SceneObject* o = self.parent(); o && !found; o = o->parent()) {
