@@ -1,5 +1,7 @@
 #include "platform/anim/Animator.h"
 
+#include <algorithm>
+
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 
@@ -121,16 +123,20 @@ void Animator::setBool(const std::string& name, bool value) {
 }
 
 void Animator::settle() {
-    // Follows transitions until none fires; a ring of them stops after one round.
-    for (std::size_t hop = 0; hop <= states_.size(); ++hop) {
+    // Follows transitions until none fires; within one change a state is entered at most once,
+    // so rules that point at each other settle instead of going round.
+    std::vector<std::string> visited{current_};
+    for (;;) {
         const State* next = nullptr;
         for (const Transition& t : transitions_) {
             if ((t.from != "*" && t.from != current_) || t.to == current_) continue;
             if (getBool(t.param) != t.value) continue;
+            if (std::find(visited.begin(), visited.end(), t.to) != visited.end()) continue;
             if ((next = find(t.to))) break;
         }
         if (!next) return;
         current_ = next->name;
+        visited.push_back(current_);
         apply(*next);
     }
 }

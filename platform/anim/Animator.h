@@ -13,7 +13,8 @@ namespace sluice {
 /// give the target's sprite (the first component of the target with a "sprite" field: an Image
 /// or a SpriteRenderer) and may show one child of the target while it lasts. A transition
 /// fires when its parameter takes its value while the machine is in its `from` state ("*":
-/// any). It starts in the first state. Changes apply at once, in setBool.
+/// any); within one change a state is entered at most once. It starts in the first state.
+/// Changes apply at once, in setBool.
 class Animator final : public Component {
     SLUICE_COMPONENT(Animator)
 public:

@@ -72,7 +72,9 @@ void SkeletonAnimation::resolve() const {
     resolved_ = true;
     if (resolvedSkeleton_ != skeleton_ || !data_) {
         data_ = skeleton_.empty() ? nullptr : SkeletonData::load(skeleton_);
-        if (!data_) warnOnce("SkeletonAnimation on " + object().path() + ": no skeleton \"" + skeleton_ + "\"");
+        // Still unnamed is not an error: code sets it after adding the component.
+        if (!data_ && !skeleton_.empty())
+            warnOnce("SkeletonAnimation on " + object().path() + ": no skeleton \"" + skeleton_ + "\"");
     }
     resolvedSkeleton_ = skeleton_;
     resolvedSkin_ = skin_;
