@@ -1,0 +1,126 @@
+#include "platform/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sluice {
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 channel(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+// Enough segments that a circle of this radius looks round, few enough to stay cheap.
+int segmentsFor(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 8, 64); }
+}  // namespace
+
+SDL_Color Painter::toSdl(Color c) { return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)}; }
+
+void Painter::fillRect(float x, float y, float w, float h, Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    fillQuad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c);
+}
+
+void Painter::fillConvex(const Vec2* points, int count, Color c) {
+    if (count < 3 || c.a <= 0) return;
+    SDL_Color col = toSdl(c);
+    verts_.clear();
+    idx_.clear();
+    for (int i = 0; i < count; ++i) verts_.push_back({{points[i].x, points[i].y}, col, {0, 0}});
+    for (int i = 1; i + 1 < count; ++i) idx_.insert(idx_.end(), {0, i, i + 1});
+    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+}
+
+void Painter::fillCircle(Vec2 centre, float radius, Color c) {
+    if (radius <= 0 || c.a <= 0) return;
+    int n = segmentsFor(radius);
+    SDL_Color col = toSdl(c);
+    verts_.clear();
+    idx_.clear();
+    verts_.push_back({{centre.x, centre.y}, col, {0, 0}});
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * kPi * i / n;
+        verts_.push_back({{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, col, {0, 0}});
+        idx_.insert(idx_.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+}
+
+void Painter::fillRing(Vec2 centre, float inner, float outer, Color c) {
+    if (outer <= inner || c.a <= 0) return;
+    int n = segmentsFor(outer);
+    SDL_Color col = toSdl(c);
+    verts_.clear();
+    idx_.clear();
+    for (int i = 0; i < n; ++i) {
+        float a = 2 * kPi * i / n, cs = std::cos(a), sn = std::sin(a);
+        verts_.push_back({{centre.x + outer * cs, centre.y + outer * sn}, col, {0, 0}});
+        verts_.push_back({{centre.x + inner * cs, centre.y + inner * sn}, col, {0, 0}});
+        int a0 = 2 * i, a1 = 2 * ((i + 1) % n);
+        idx_.insert(idx_.end(), {a0, a1, a0 + 1, a1, a1 + 1, a0 + 1});
+    }
+    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
+                       static_cast<int>(idx_.size()));
+}
+
+void Painter::fillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
+    if (w <= 0 || h <= 0 || c.a <= 0) return;
+    radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
+    if (radius < 0.5f) {
+        fillRect(x, y, w, h, c);
+        return;
+    }
+    // One convex outline: four quarter circles joined by the straight sides.
+    int per = std::clamp(static_cast<int>(radius * 0.4f), 3, 16);
+    Vec2 centres[4] = {{x + w - radius, y + radius}, {x + w - radius, y + h - radius}, {x + radius, y + h - radius}, {x + radius, y + radius}};
+    std::vector<Vec2> pts;
+    pts.reserve(4 * (per + 1));
+    for (int q = 0; q < 4; ++q) {
+        float start = -kPi / 2 + q * kPi / 2;
+        for (int i = 0; i <= per; ++i) {
+            float a = start + (kPi / 2) * i / per;
+            pts.push_back({centres[q].x + radius * std::cos(a), centres[q].y + radius * std::sin(a)});
+        }
+    }
+    fillConvex(pts.data(), static_cast<int>(pts.size()), c);
+}
+
+void Painter::line(Vec2 a, Vec2 b, float width, Color c) {
+    Vec2 d = b - a;
+    float len = d.length();
+    if (len < 1e-4f || width <= 0) return;
+    Vec2 n = Vec2{-d.y, d.x} * (width * 0.5f / len);
+    fillQuad(a + n, b + n, b - n, a - n, c);
+}
+
+void Painter::polyline(const Vec2* points, int count, bool closed, float width, Color c) {
+    for (int i = 0; i + 1 < count; ++i) line(points[i], points[i + 1], width, c);
+    if (closed && count > 2) line(points[count - 1], points[0], width, c);
+}
+
+void Painter::texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, float w, float h, float degrees,
+                      SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
+    if (!tex || w == 0 || h == 0 || tint.a <= 0) return;
+    SDL_Color col = toSdl(tint);
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_FRect dst{x, y, w, h};
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    if (degrees == 0 && flip == 0)
+        SDL_RenderCopyF(sdl_, tex, src, &dst);
+    else
+        SDL_RenderCopyExF(sdl_, tex, src, &dst, degrees, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    if (vertices.empty() || indices.empty()) return;
+    if (tex) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+    SDL_RenderGeometry(sdl_, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+}  // namespace sluice

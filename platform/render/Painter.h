@@ -1,0 +1,50 @@
+#pragma once
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace sluice {
+
+/// Plain drawing on an SDL renderer in pixels of the virtual screen (origin top left, y down):
+/// filled shapes go through SDL_RenderGeometry so they look the same on every SDL renderer.
+/// Angles here are screen degrees, clockwise, as SDL takes them.
+class Painter final {
+public:
+    explicit Painter(SDL_Renderer* renderer) : sdl_(renderer) {}
+
+    SDL_Renderer* sdl() const { return sdl_; }
+
+    static SDL_Color toSdl(Color c);
+
+    void fillRect(float x, float y, float w, float h, Color c);
+    /// A convex polygon, fanned from its first point.
+    void fillConvex(const Vec2* points, int count, Color c);
+    void fillQuad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color color) {
+        Vec2 q[4] = {a, b, c, d};
+        fillConvex(q, 4, color);
+    }
+    void fillCircle(Vec2 centre, float radius, Color c);
+    /// A ring from `inner` to `outer` radius.
+    void fillRing(Vec2 centre, float inner, float outer, Color c);
+    void fillRoundedRect(float x, float y, float w, float h, float radius, Color c);
+    /// A straight stroke `width` px wide.
+    void line(Vec2 a, Vec2 b, float width, Color c);
+    /// Outline of a closed polygon.
+    void polyline(const Vec2* points, int count, bool closed, float width, Color c);
+
+    /// A texture region (`src` in texels, nullptr: all of it) into the rectangle at x, y (top
+    /// left) of size w x h, turned by `degrees` about `pivot` (px from the rect's top left).
+    void texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, float w, float h, float degrees,
+                 SDL_FPoint pivot, bool flipX, bool flipY, Color tint);
+    /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
+    void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+
+private:
+    SDL_Renderer* sdl_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+};
+
+}  // namespace sluice

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL.h>
+
+#include <cstddef>
+#include <list>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "platform/engine/Math.h"
+
+namespace sluice {
+
+/// A sprite made ready for drawing: the texture and its size in texels.
+struct SpriteImage {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+/// The sprite cache. Sprites are resources/sprites/<name>.svg (rasterised at the size they are
+/// drawn, rounded up to a size step, one texture per step, so shapes stay sharp) or <name>.png
+/// (used as they are). The least recently drawn textures go when the cache is over its budget.
+class Sprites final {
+public:
+    explicit Sprites(SDL_Renderer* renderer);
+    ~Sprites();
+    Sprites(const Sprites&) = delete;
+    Sprites& operator=(const Sprites&) = delete;
+
+    /// The sprite's own size in px (an SVG's width and height); {0, 0} when there is no such sprite.
+    /// Needs no renderer.
+    static Vec2 naturalSize(const std::string& name);
+    static bool exists(const std::string& name);
+    /// The size step a sprite drawn `px` px along its longer side is rasterised at.
+    static int sizeStep(float px);
+
+    /// The sprite for drawing at w x h px; empty when the sprite is missing (logged once).
+    SpriteImage get(const std::string& name, float w, float h);
+
+    /// Bytes of texture memory held, and the most it may hold before old textures go.
+    std::size_t bytes() const { return bytes_; }
+    std::size_t textureCount() const { return entries_.size(); }
+    void setBudget(std::size_t bytes) { budget_ = bytes; }
+    void clear();
+
+private:
+    struct Entry {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    using Lru = std::list<Entry>;
+
+    SpriteImage load(const std::string& name, const std::string& key, int step);
+    void trim();
+
+    SDL_Renderer* renderer_;
+    Lru lru_;  // most recently used first
+    std::unordered_map<std::string, Lru::iterator> entries_;
+    std::unordered_map<std::string, std::string> svgText_;  // file contents, read once
+    std::set<std::string> missingLogged_;
+    std::size_t bytes_ = 0;
+    std::size_t budget_ = 128u << 20;
+};
+
+}  // namespace sluice

@@ -1,0 +1,114 @@
+#include "platform/render/TextCache.h"
+
+#include <algorithm>
+
+#include "platform/engine/Log.h"
+
+namespace sluice {
+namespace {
+constexpr std::size_t kMaxFonts = 32;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    ttf_ = TTF_Init() == 0;
+    if (!ttf_) Log::write(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
+}
+
+TextCache::~TextCache() {
+    clear();
+    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttf_) TTF_Quit();
+}
+
+void TextCache::clear() {
+    for (auto& e : lru_) {
+        SDL_DestroyTexture(e.image.texture);
+        if (e.image.outline) SDL_DestroyTexture(e.image.outline);
+    }
+    lru_.clear();
+    entries_.clear();
+    bytes_ = 0;
+}
+
+TTF_Font* TextCache::font(int px, bool bold, int outline) {
+    auto key = std::tuple(px, bold, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!ttf_) return nullptr;
+    if (fonts_.size() >= kMaxFonts) {
+        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        fonts_.clear();
+    }
+    TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, px);
+    if (!f) {
+        if (!warned_) Log::write(std::string("Text: font missing: ") + (bold ? kBold : kRegular) + " (" + TTF_GetError() + ")");
+        warned_ = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Texture* TextCache::render(const std::string& text, const Style& style, int outline, int& w, int& h) {
+    TTF_Font* f = font(style.px, style.bold, outline);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(std::max(0, style.wrapWidth)));
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    w = s->w;
+    h = s->h;
+    SDL_FreeSurface(s);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    }
+    return tex;
+}
+
+TextImage TextCache::get(const std::string& text, const Style& style) {
+    if (text.empty() || style.px <= 0) return {};
+    auto [px, bold, wrap, align, outline] = style.key();
+    std::string key = text;
+    key += '\x1f';
+    key += std::to_string(px) + ',' + (bold ? 'b' : 'r') + ',' + std::to_string(wrap) + ',' + std::to_string(align) + ',' + std::to_string(outline);
+    if (auto it = entries_.find(key); it != entries_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        return it->second->image;
+    }
+    Entry e;
+    e.key = key;
+    e.image.texture = render(text, style, 0, e.image.w, e.image.h);
+    if (!e.image.texture) return {};
+    if (style.outlinePx > 0) {
+        int ow = 0, oh = 0;
+        // The outline font's glyphs are grown on every side; its lines keep the same spacing.
+        Style grown = style;
+        if (grown.wrapWidth > 0) grown.wrapWidth += 2 * style.outlinePx;
+        e.image.outline = render(text, grown, style.outlinePx, ow, oh);
+        e.image.outlinePx = e.image.outline ? style.outlinePx : 0;
+        e.bytes += static_cast<std::size_t>(ow) * oh * 4;
+    }
+    e.bytes += static_cast<std::size_t>(e.image.w) * e.image.h * 4;
+    bytes_ += e.bytes;
+    lru_.push_front(e);
+    entries_[key] = lru_.begin();
+    trim();
+    return e.image;
+}
+
+void TextCache::trim() {
+    while ((lru_.size() > limit_ || bytes_ > byteLimit_) && lru_.size() > 1) {
+        Entry& old = lru_.back();
+        SDL_DestroyTexture(old.image.texture);
+        if (old.image.outline) SDL_DestroyTexture(old.image.outline);
+        bytes_ -= old.bytes;
+        entries_.erase(old.key);
+        lru_.pop_back();
+    }
+}
+
+}  // namespace sluice

@@ -1,0 +1,81 @@
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+
+namespace sluice {
+
+/// A text made ready for drawing: white glyphs (tinted when drawn), and the same glyphs grown by
+/// `outlinePx` for the outline (drawn `outlinePx` up and left of the text), when asked for.
+struct TextImage {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    SDL_Texture* outline = nullptr;
+    int outlinePx = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+/// Fonts per size and text textures per (string, size, weight, wrap width, alignment, outline),
+/// rendered white with SDL2_ttf so that colour and fading cost nothing; the least recently drawn
+/// go past a bound. DejaVu Sans and DejaVu Sans Bold.
+class TextCache final {
+public:
+    struct Style {
+        int px = 48;
+        bool bold = false;
+        /// Lines break at this width in px; 0: only at line breaks.
+        int wrapWidth = 0;
+        /// Of the lines within the block: 0 left, 1 centre, 2 right.
+        int align = 1;
+        int outlinePx = 0;
+        auto key() const { return std::tuple(px, bold, wrapWidth, align, outlinePx); }
+    };
+
+    static constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+    explicit TextCache(SDL_Renderer* renderer);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    /// The text drawn in that style; empty for an empty string or when the font is missing (logged once).
+    TextImage get(const std::string& text, const Style& style);
+
+    std::size_t size() const { return entries_.size(); }
+    void setLimit(std::size_t entries, std::size_t bytes) {
+        limit_ = entries;
+        byteLimit_ = bytes;
+    }
+    void clear();
+
+private:
+    struct Entry {
+        std::string key;
+        TextImage image;
+        std::size_t bytes = 0;
+    };
+    using Lru = std::list<Entry>;
+
+    TTF_Font* font(int px, bool bold, int outline);
+    SDL_Texture* render(const std::string& text, const Style& style, int outline, int& w, int& h);
+    void trim();
+
+    SDL_Renderer* renderer_;
+    bool ttf_ = false;
+    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    Lru lru_;
+    std::unordered_map<std::string, Lru::iterator> entries_;
+    std::size_t bytes_ = 0;
+    std::size_t limit_ = 384;
+    std::size_t byteLimit_ = 48u << 20;
+    bool warned_ = false;
+};
+
+}  // namespace sluice

@@ -1,0 +1,58 @@
+#pragma once
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/RectTransform.h"
+
+namespace sluice {
+
+class EventSystem;
+class Image;
+class Painter;
+class SceneObject;
+class Sprites;
+class Text;
+class TextCache;
+class WorldPainter;
+
+/// Draws the UI in the EventSystem's drawing order: Images (simple, nine-sliced, filled
+/// horizontally, vertically or round), Texts and screen-space particles, turned and scaled with
+/// their rects, tinted by colour, button state and group alpha. Also the toast.
+class UiPainter final {
+public:
+    UiPainter(Painter& painter, Sprites& sprites, TextCache& texts, WorldPainter& world)
+        : painter_(painter), sprites_(sprites), texts_(texts), world_(world) {}
+
+    void draw(const EventSystem& events);
+    void drawObject(const SceneObject& o);
+    void drawImage(const Image& image, const RectTransform::Frame& frame);
+    void drawText(const Text& text, const RectTransform::Frame& frame);
+    /// A rounded dark pill near the bottom with the message in white; `alpha` fades it.
+    void drawToast(const std::string& message, float alpha);
+
+    /// Triangles of the last fill built (tests).
+    const std::vector<SDL_Vertex>& lastFill() const { return verts_; }
+
+private:
+    struct Box {
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // part of the rect, 0..1 from its bottom left
+    };
+    void simple(const Image& image, const RectTransform::Frame& frame, const Box& box, Color colour);
+    void sliced(const Image& image, const RectTransform::Frame& frame, Color colour);
+    void filled(const Image& image, const RectTransform::Frame& frame, const Box& box, Color colour);
+    /// Sends the polygon of rect fractions `uv` (convex, fanned from its first point).
+    void fan(SDL_Texture* tex, const RectTransform::Frame& frame, const Box& box, const std::vector<Vec2>& uv, Color colour);
+
+    Painter& painter_;
+    Sprites& sprites_;
+    TextCache& texts_;
+    WorldPainter& world_;
+    std::vector<SceneObject*> order_;
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> idx_;
+    std::vector<Vec2> poly_;
+};
+
+}  // namespace sluice

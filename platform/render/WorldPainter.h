@@ -1,0 +1,74 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "platform/anim/Particle.h"
+#include "platform/anim/PosedPart.h"
+#include "platform/engine/Math.h"
+#include "platform/render/LiquidPainter.h"
+
+namespace sluice {
+
+class Painter;
+class ParticleEffect;
+class SceneManager;
+class SceneObject;
+class SkeletonAnimation;
+class SpriteRenderer;
+class Sprites;
+
+/// The world as the camera sees it: world units (y up) to virtual screen px (y down).
+struct WorldView {
+    Vec2 centre;
+    float pixelsPerUnit = 100;
+    Vec2 toScreen(Vec2 w) const;
+};
+
+/// Draws the world of the loaded scenes: SpriteRenderers, posed characters, world-space
+/// particles and liquid bodies, sorted by sortingOrder and then by tree order, bodies at their
+/// positions between physics steps. Screen-space effects outside any canvas are kept for the
+/// caller to draw above the world.
+class WorldPainter final {
+public:
+    WorldPainter(Painter& painter, Sprites& sprites) : painter_(painter), sprites_(sprites) {}
+
+    void draw(const SceneManager& scenes, const WorldView& view, float time);
+
+    /// Particles of an effect, in world units (with `view`) or screen px (without).
+    void drawParticles(const std::vector<Particle>& particles, const WorldView* view);
+    /// A sprite into the w x h box at screen `centre`, turned `degrees` counter-clockwise;
+    /// a missing sprite shows as a magenta box.
+    void sprite(const std::string& name, Vec2 centre, float w, float h, float degrees, bool flipX, bool flipY,
+                Color tint);
+
+    /// Screen-space effects seen by the last draw() that sit under no canvas.
+    const std::vector<const ParticleEffect*>& looseScreenEffects() const { return looseScreen_; }
+    /// Liquid drops drawn by the last draw(), per style.
+    std::size_t dropsDrawn(LiquidStyle s) const { return liquids_[static_cast<int>(s)].size(); }
+
+private:
+    enum class Kind { Sprite, Skeleton, Particles, Liquid };
+    struct Item {
+        int order;
+        int tree;
+        Kind kind;
+        const void* what;
+        int style;
+    };
+
+    void collect(const SceneObject& o, const WorldView& view, int& tree);
+    void drawSprite(const SpriteRenderer& sr, const WorldView& view);
+    void drawTiled(const SpriteRenderer& sr, const WorldView& view, Vec2 nat, Vec2 localSize);
+    void drawSkeleton(const SkeletonAnimation& sa, const WorldView& view);
+
+    Painter& painter_;
+    Sprites& sprites_;
+    std::vector<Item> items_;
+    std::array<std::vector<LiquidSample>, 3> liquids_;
+    std::array<int, 3> liquidOrder_{}, liquidTree_{};
+    LiquidPainter liquidPainter_;
+    std::vector<PosedPart> parts_;
+    std::vector<const ParticleEffect*> looseScreen_;
+};
+
+}  // namespace sluice
