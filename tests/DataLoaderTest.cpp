@@ -218,11 +218,13 @@ TEST_F(DataFiles, TemplateInstancesTakeOverridesSetsAndExtraChildren) {
        "set": [{"object": "Stick", "component": "DataTarget", "field": "hp", "value": 9},
                {"component": "DataProbe", "field": "target", "value": "Stick"}],
        "children": [{"name": "Cap"}]},
-      {"template": "Templates/BigPin", "set": [{"object": ".", "component": "DataProbe", "field": "target", "value": null}]},
-      {"template": "Templates/Pin"}
+      {"template": "Templates/BigPin", "set": [{"object": ".", "component": "DataProbe", "field": "target", "value": null},
+                                               {"component": "DataProbe", "field": "stops", "value": ["Stick"]}]},
+      {"template": "Templates/Pin"},
+      {"name": "Watcher", "components": [{"type": "DataProbe", "target": "Pin 2/Stick", "partner": "Pin 2/Stick"}]}
     ]})");
     auto scene = DataLoader::loadScene("Level");
-    ASSERT_EQ(scene->roots().size(), 4u);
+    ASSERT_EQ(scene->roots().size(), 5u);
     SceneObject& sceneStick = *scene->roots()[0];
 
     SceneObject& pin2 = *scene->roots()[1];
@@ -244,7 +246,8 @@ TEST_F(DataFiles, TemplateInstancesTakeOverridesSetsAndExtraChildren) {
     auto* pb = big.getComponent<DataProbe>();
     EXPECT_FLOAT_EQ(pb->speed, 7);
     EXPECT_FALSE(pb->target);  // the null set here beats the template's "Stick"
-    EXPECT_EQ(pb->stops[1].get(), big.child(0));
+    ASSERT_EQ(pb->stops.size(), 1u);  // and the list set here replaces the template's whole
+    EXPECT_EQ(pb->stops[0].get(), &sceneStick);
     EXPECT_FLOAT_EQ(big.child(0)->getComponent<DataTarget>()->hp, 5);
 
     SceneObject& plain = *scene->roots()[3];
@@ -253,6 +256,11 @@ TEST_F(DataFiles, TemplateInstancesTakeOverridesSetsAndExtraChildren) {
     EXPECT_FLOAT_EQ(pp->speed, 1);
     EXPECT_EQ(pp->target.get(), plain.child(0));
     EXPECT_EQ(plain.childCount(), 1u);
+
+    // The scene reaches into an instance by the names the copy has.
+    auto* watcher = scene->roots()[4]->getComponent<DataProbe>();
+    EXPECT_EQ(watcher->target.get(), pin2.child(0));
+    EXPECT_EQ(watcher->partner.get(), pin2.child(0)->getComponent<DataTarget>());
 
     // Copies made later from the cached template are whole and point into themselves.
     auto tpl = DataLoader::loadTemplate("Templates/BigPin");

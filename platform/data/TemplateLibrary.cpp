@@ -63,7 +63,8 @@ TemplateRef TemplateLibrary::forField(const std::string& path) {
     if (auto it = loading_.find(k); it != loading_.end()) return {k, it->second};
     if (!std::filesystem::exists(fileOf(k)))
         throw FieldError("no template \"" + k + "\" (no file " + JsonFile::displayName(k + ".json") + ")");
-    return {k, loadNew(k)};
+    // Usually inside a scene's or template's load already; a copy made while playing may get here too.
+    return {k, transaction([&] { return loadNew(k); })};
 }
 
 std::shared_ptr<const TemplateAsset> TemplateLibrary::forInstance(const std::string& path) {
