@@ -59,6 +59,10 @@ void Application::queueDestroy(SceneObject& o) { destroyObjects_.emplace_back(&o
 
 void Application::queueDestroy(Component& c) { destroyComponents_.emplace_back(&c); }
 
+void Application::queueDestroyAfter(SceneObject& o, float seconds) {
+    delayedDestroys_.emplace_back(Ref<SceneObject>(&o), Time::time() + seconds);
+}
+
 void Application::frame(float realSeconds) {
     inFrame_ = true;
     int steps = Time::beginFrame(realSeconds);
@@ -205,6 +209,13 @@ void Application::runTimedCalls() {
         if (Component* c = owner.get()) c->call(op);
     }
     std::erase_if(timed_, [](const TimedCall& t) { return t.cancelled || !t.owner; });
+    // Delayed destruction is a timed call of the engine's own.
+    std::erase_if(delayedDestroys_, [now](auto& d) {
+        if (!d.first) return true;
+        if (d.second > now) return false;
+        d.first->destroy();
+        return true;
+    });
 }
 
 void Application::destroyNow(std::unique_ptr<SceneObject> tree) {

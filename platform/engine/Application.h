@@ -62,6 +62,7 @@ public:
     void queueStart(Component& c);
     void queueDestroy(SceneObject& o);
     void queueDestroy(Component& c);
+    void queueDestroyAfter(SceneObject& o, float seconds);
     /// Removes a tree now: disable, destroy hooks, then deletion (scene unloads, end of frame).
     void destroyNow(std::unique_ptr<SceneObject> tree);
     RoutineHandle startRoutine(Component& owner, Routine r);
@@ -107,6 +108,7 @@ private:
     std::uint64_t timedOrder_ = 0;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;
     bool inFrame_ = false;
 };
 

@@ -248,6 +248,11 @@ Component* SceneObject::attachComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
+void SceneObject::destroy(float seconds) {
+    if (seconds <= 0) return destroy();
+    if (Application::exists()) Application::current().queueDestroyAfter(*this, seconds);
+}
+
 void SceneObject::destroy() {
     if (destroyPending_) return;
     destroyPending_ = true;

@@ -116,6 +116,8 @@ public:
 
     /// Destroys this object and its children at the end of the frame.
     void destroy();
+    /// Destroys it at the end of the frame in which `seconds` of scaled time have passed.
+    void destroy(float seconds);
     bool destroyPending() const { return destroyPending_; }
 
     // Engine side.
