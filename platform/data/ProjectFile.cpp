@@ -9,10 +9,7 @@
 #include "platform/data/JsonFile.h"
 #include "platform/engine/Resources.h"
 
-#if __has_include("platform/physics/Layers.h")
 #include "platform/physics/Layers.h"
-#define SLUICE_DATA_HAS_LAYERS 1
-#endif
 
 namespace sluice {
 namespace {
@@ -47,7 +44,12 @@ const ProjectFile& ProjectFile::current() {
     p->scenes_ = names(j, "scenes", display);
     p->layers_ = names(j, "layers", display);
     p->tags_ = names(j, "tags", display);
-#ifdef SLUICE_DATA_HAS_LAYERS
+    if (auto it = j.find("startScene"); it != j.end()) {
+        if (!it->is_string()) throw DataError({display, {}, {}, "startScene"}, "expected a scene name");
+        p->startScene_ = it->get<std::string>();
+    } else if (!p->scenes_.empty()) {
+        p->startScene_ = p->scenes_.front();
+    }
     // The layer table is the physics engine's; keep it on the same project file as ours, but
     // leave a table set by code alone.
     try {
@@ -57,7 +59,6 @@ const ProjectFile& ProjectFile::current() {
     } catch (const std::runtime_error& e) {
         throw DataError({display, {}, {}, "layers"}, e.what());
     }
-#endif
     c.root = Resources::root();
     c.file = std::move(p);
     return *c.file;
@@ -66,13 +67,9 @@ const ProjectFile& ProjectFile::current() {
 void ProjectFile::forget() { cached().file.reset(); }
 
 std::vector<std::string> ProjectFile::layerNames() const {
-#ifdef SLUICE_DATA_HAS_LAYERS
     std::vector<std::string> names;
     for (int i = 0; i < Layers::count(); ++i) names.push_back(Layers::name(i));
     return names;
-#else
-    return layers_;
-#endif
 }
 
 bool ProjectFile::hasTag(std::string_view tag) const {

@@ -17,6 +17,8 @@ public:
     const std::vector<std::string>& scenes() const { return scenes_; }
     const std::vector<std::string>& layers() const { return layers_; }
     const std::vector<std::string>& tags() const { return tags_; }
+    /// The scene the program starts in ("startScene", else the first scene of the build).
+    const std::string& startScene() const { return startScene_; }
     bool hasTag(std::string_view tag) const;
     /// The layer names the look-up knows, by number.
     std::vector<std::string> layerNames() const;
@@ -27,6 +29,7 @@ private:
     std::vector<std::string> scenes_;
     std::vector<std::string> layers_;
     std::vector<std::string> tags_;
+    std::string startScene_;
 };
 
 }  // namespace sluice
