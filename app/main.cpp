@@ -1,1 +1,53 @@
-int main() { return 0; }
+// Sluice: the window program and the headless runner.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "app/Options.h"
+#include "app/Runner.h"
+#include "platform/data/DataLoader.h"
+
+namespace {
+bool displayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) != "x11" && std::string(driver) != "wayland") return true;
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = Options::parse(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sluice: %s\n%s\n", e.what(), Options::usage());
+        return 2;
+    }
+    if (options.help) {
+        std::puts(Options::usage());
+        return 0;
+    }
+    if (options.writeSchema) {
+        try {
+            sluice::DataLoader::writeSchema(*options.writeSchema);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sluice: %s\n", e.what());
+            return 1;
+        }
+    }
+    if (!options.headless && !displayAvailable()) {
+        std::fprintf(stderr, "sluice: no display found; run with --headless (for example --headless --seconds 5 --screenshot shot.png)\n");
+        return 3;
+    }
+    try {
+        Runner runner(options);
+        runner.start();
+        return runner.loop();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "sluice: %s\n", e.what());
+        return 1;
+    }
+}
