@@ -19,6 +19,7 @@ SLUICE_DESCRIBE(GalleryDirector) {
     d.field("pop", &GalleryDirector::pop_);
     d.field("fadeGroup", &GalleryDirector::fadeGroup_);
     d.field("period", &GalleryDirector::period_);
+    d.field("slideDistance", &GalleryDirector::slideDistance_);
 }
 
 void GalleryDirector::drawCurve(RectTransform& track, const std::string& ease) {
@@ -58,7 +59,7 @@ void GalleryDirector::start() {
     auto slide = [&](RectTransform* m, int loops, LoopType type) {
         if (!m) return;
         Vec2 from = m->anchoredPosition();
-        Tweens::anchorMove(*m, {from.x + 700, from.y}, period_).setEase("InOutSine").setLoops(loops, type);
+        Tweens::anchorMove(*m, {from.x + slideDistance_, from.y}, period_).setEase("InOutSine").setLoops(loops, type);
     };
     slide(restartMarker_.get(), -1, LoopType::Restart);
     slide(yoyoMarker_.get(), -1, LoopType::Yoyo);

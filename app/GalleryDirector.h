@@ -20,4 +20,5 @@ private:
     sluice::Ref<sluice::RectTransform> restartMarker_, yoyoMarker_, countMarker_;
     sluice::Ref<sluice::SceneObject> fullTurn_, shortTurn_, pop_, fadeGroup_;
     float period_ = 1.6f;
+    float slideDistance_ = 380;
 };
