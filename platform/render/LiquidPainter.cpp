@@ -242,6 +242,7 @@ void LiquidPainter::edgeBand(WidthFn width, NearFn near, FarFn far) {
         SDL_Color ca = near(a.point, a.inward), cb = near(b.point, b.inward);
         SDL_Color fa = far(a.point, a.inward), fb = far(b.point, b.inward);
         if (ca.a == 0 && cb.a == 0 && fa.a == 0 && fb.a == 0) continue;
+        seeThrough_ |= ca.a != 255 || cb.a != 255 || fa.a != 255 || fb.a != 255;
         Vec2 ia = a.point + a.inward * width(a.point, a.inward), ib = b.point + b.inward * width(b.point, b.inward);
         int base = static_cast<int>(verts_.size());
         verts_.push_back({{a.point.x, a.point.y}, ca, {0, 0}});
@@ -253,12 +254,14 @@ void LiquidPainter::edgeBand(WidthFn width, NearFn near, FarFn far) {
 }
 
 void LiquidPainter::appendConvex(const Vec2* p, int n, SDL_Color c) {
+    seeThrough_ |= c.a != 255;
     int base = static_cast<int>(verts_.size());
     for (int i = 0; i < n; ++i) verts_.push_back({{p[i].x, p[i].y}, c, {0, 0}});
     for (int i = 1; i + 1 < n; ++i) idx_.insert(idx_.end(), {base, base + i, base + i + 1});
 }
 
 void LiquidPainter::appendCircle(Vec2 centre, float radius, SDL_Color c, int segments) {
+    seeThrough_ |= c.a != 255;
     int base = static_cast<int>(verts_.size());
     verts_.push_back({{centre.x, centre.y}, c, {0, 0}});
     for (int i = 0; i < segments; ++i) {
@@ -289,10 +292,13 @@ void LiquidPainter::flush() {
         runs_.clear();
     }
     if (!idx_.empty()) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // Opaque triangles skip blending, which the software renderer does far more slowly.
+        SDL_SetRenderDrawBlendMode(renderer_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
                            static_cast<int>(idx_.size()));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
+    seeThrough_ = false;
     triangles_ += static_cast<int>(idx_.size() / 3);
     verts_.clear();
     idx_.clear();
@@ -351,10 +357,13 @@ void LiquidPainter::drawLava(const std::vector<LiquidSample>& drops, float time)
     auto hotEdge = [](Vec2, Vec2) { return rgba(255, 170, 70, 220); };
     edgeBand([](Vec2, Vec2) { return 2.0f; }, hotEdge, hotEdge);
     flush();
-    buildDepth([time](float x, float y) { return 7.0f * std::sin(x * 0.021f + time * 0.7f) * std::sin(y * 0.027f - time * 0.5f); });
-    fillLevel(depth_, 8, rgba(240, 104, 24), true, false);
+    buildDepth([time](float x, float y) {
+        return 10.0f * std::sin(x * 0.031f + time * 0.6f) * std::sin(y * 0.037f - time * 0.45f) +
+               5.0f * std::sin((x + y) * 0.07f + time * 1.1f);
+    });
+    fillLevel(depth_, 9, rgba(240, 104, 24), true, false);
     flush();
-    fillLevel(depth_, 24, rgba(255, 206, 64), true, false);
+    fillLevel(depth_, 34, rgba(255, 206, 64), true, false);
     flush();
     for (auto& d : drops) {
         if (hash01(d.seed, 5) > 0.16f) continue;

@@ -79,6 +79,7 @@ private:
     std::vector<int> idx_;
     std::vector<SDL_FRect> runs_;
     SDL_Color runColour_{};
+    bool seeThrough_ = false;  // some vertex of the batch is not opaque
     SDL_Renderer* renderer_ = nullptr;
     int triangles_ = 0;
 };

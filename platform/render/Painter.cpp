@@ -27,8 +27,7 @@ void Painter::fillConvex(const Vec2* points, int count, Color c) {
     idx_.clear();
     for (int i = 0; i < count; ++i) verts_.push_back({{points[i].x, points[i].y}, col, {0, 0}});
     for (int i = 1; i + 1 < count; ++i) idx_.insert(idx_.end(), {0, i, i + 1});
-    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
+    draw(nullptr, col.a == 255);
 }
 
 void Painter::fillCircle(Vec2 centre, float radius, Color c) {
@@ -43,8 +42,7 @@ void Painter::fillCircle(Vec2 centre, float radius, Color c) {
         verts_.push_back({{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)}, col, {0, 0}});
         idx_.insert(idx_.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
-    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
+    draw(nullptr, col.a == 255);
 }
 
 void Painter::fillRing(Vec2 centre, float inner, float outer, Color c) {
@@ -60,8 +58,7 @@ void Painter::fillRing(Vec2 centre, float inner, float outer, Color c) {
         int a0 = 2 * i, a1 = 2 * ((i + 1) % n);
         idx_.insert(idx_.end(), {a0, a1, a0 + 1, a1, a1 + 1, a0 + 1});
     }
-    SDL_RenderGeometry(sdl_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
-                       static_cast<int>(idx_.size()));
+    draw(nullptr, col.a == 255);
 }
 
 void Painter::fillRoundedRect(float x, float y, float w, float h, float radius, Color c) {
@@ -100,11 +97,13 @@ void Painter::polyline(const Vec2* points, int count, bool closed, float width, 
 }
 
 void Painter::texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, float w, float h, float degrees,
-                      SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
+                      SDL_FPoint pivot, bool flipX, bool flipY, Color tint, bool opaque) {
     if (!tex || w == 0 || h == 0 || tint.a <= 0) return;
     SDL_Color col = toSdl(tint);
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
+    // A turned copy has see-through corners, so it always blends.
+    SDL_SetTextureBlendMode(tex, opaque && col.a == 255 && degrees == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect dst{x, y, w, h};
     int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     if (degrees == 0 && flip == 0)
@@ -113,14 +112,25 @@ void Painter::texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, f
         SDL_RenderCopyExF(sdl_, tex, src, &dst, degrees, &pivot, static_cast<SDL_RendererFlip>(flip));
 }
 
+void Painter::draw(SDL_Texture* tex, bool opaque) {
+    // Opaque flat shapes skip blending, which the software renderer does far more slowly.
+    if (!tex && opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(sdl_, tex, verts_.data(), static_cast<int>(verts_.size()), idx_.data(), static_cast<int>(idx_.size()));
+    if (!tex && opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
 void Painter::triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
     if (vertices.empty() || indices.empty()) return;
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     }
+    bool opaque = !tex && std::all_of(vertices.begin(), vertices.end(), [](const SDL_Vertex& v) { return v.color.a == 255; });
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(sdl_, tex, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                        static_cast<int>(indices.size()));
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 }  // namespace sluice

@@ -36,12 +36,15 @@ public:
 
     /// A texture region (`src` in texels, nullptr: all of it) into the rectangle at x, y (top
     /// left) of size w x h, turned by `degrees` about `pivot` (px from the rect's top left).
+    /// An `opaque` texture drawn unfaded and unturned is copied without blending.
     void texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, float w, float h, float degrees,
-                 SDL_FPoint pivot, bool flipX, bool flipY, Color tint);
+                 SDL_FPoint pivot, bool flipX, bool flipY, Color tint, bool opaque = false);
     /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
     void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
 private:
+    void draw(SDL_Texture* tex, bool opaque);
+
     SDL_Renderer* sdl_;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;

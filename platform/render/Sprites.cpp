@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -105,48 +106,78 @@ SpriteImage Sprites::get(const std::string& name, float w, float h) {
         if (missingLogged_.insert(name).second) Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
         return {};
     }
-    // PNGs have one size; SVGs are rasterised per size step of the longer side needed.
-    int step = 0;
-    if (info.svg) {
-        float scale = std::max(std::fabs(w) / nat.x, std::fabs(h) / nat.y);
-        step = sizeStep(scale * std::max(nat.x, nat.y));
-    }
-    std::string key = name + '#' + std::to_string(step);
-    if (auto it = entries_.find(key); it != entries_.end()) {
+    auto found = [&](const std::string& key) -> std::optional<SpriteImage> {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) return std::nullopt;
         lru_.splice(lru_.begin(), lru_, it->second);
-        return {it->second->texture, it->second->w, it->second->h};
+        const Entry& e = *it->second;
+        return SpriteImage{e.texture, e.w, e.h, e.opaque};
+    };
+    if (!info.svg) {
+        if (auto img = found(name)) return *img;
+        return load(name, name, 0, 0);
     }
-    return load(name, key, step);
+    // The pixels needed to fill the box while keeping the sprite's shape.
+    float scale = std::max(std::fabs(w) / nat.x, std::fabs(h) / nat.y);
+    int ew = std::max(1, static_cast<int>(std::ceil(nat.x * scale - 0.01f)));
+    int eh = std::max(1, static_cast<int>(std::ceil(nat.y * scale - 0.01f)));
+    std::string exact = name + '@' + std::to_string(ew) + 'x' + std::to_string(eh);
+    if (auto img = found(exact)) return *img;
+    if (ew <= 4096 && eh <= 4096) {
+        // The second request at one size makes a texture of that size.
+        if (sightings_.size() > 4096) sightings_.clear();
+        if (++sightings_[exact] >= 2) {
+            sightings_.erase(exact);
+            return load(name, exact, ew, eh);
+        }
+    }
+    int step = sizeStep(scale * std::max(nat.x, nat.y));
+    std::string key = name + '#' + std::to_string(step);
+    if (auto img = found(key)) return *img;
+    return nat.x >= nat.y ? load(name, key, step, 0) : load(name, key, 0, step);
 }
 
-SpriteImage Sprites::load(const std::string& name, const std::string& key, int step) {
-    SDL_Surface* surface = nullptr;
-    if (step > 0) {
+SpriteImage Sprites::load(const std::string& name, const std::string& key, int w, int h) {
+    SDL_Surface* raw = nullptr;
+    if (w > 0 || h > 0) {
         auto path = spriteFile(name, ".svg");
         auto [it, fresh] = svgText_.try_emplace(path.string());
         if (fresh) it->second = readFile(path);
-        Vec2 nat = naturalSize(name);
         SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
-        surface = nat.x >= nat.y ? IMG_LoadSizedSVG_RW(rw, step, 0) : IMG_LoadSizedSVG_RW(rw, 0, step);
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
         SDL_RWclose(rw);
     } else {
-        surface = IMG_Load(spriteFile(name, ".png").string().c_str());
+        raw = IMG_Load(spriteFile(name, ".png").string().c_str());
     }
+    // The screen's own pixel format, so that software drawing copies straight across.
+    SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
     SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!tex) {
         if (missingLogged_.insert(name).second) Log::write("Sprite could not be loaded: " + name + " (" + SDL_GetError() + ")");
         if (surface) SDL_FreeSurface(surface);
         return {};
     }
+    bool opaque = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    Entry e{key, tex, surface->w, surface->h};
+    Entry e{key, tex, surface->w, surface->h, opaque};
     SDL_FreeSurface(surface);
     lru_.push_front(e);
     entries_[key] = lru_.begin();
     bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
     trim();
-    return {e.texture, e.w, e.h};
+    return {e.texture, e.w, e.h, e.opaque};
 }
 
 void Sprites::trim() {

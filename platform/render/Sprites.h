@@ -15,12 +15,16 @@ namespace sluice {
 struct SpriteImage {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    /// No see-through pixel: drawn without blending when not faded (much quicker in software).
+    bool opaque = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 
 /// The sprite cache. Sprites are resources/sprites/<name>.svg (rasterised at the size they are
-/// drawn, rounded up to a size step, one texture per step, so shapes stay sharp) or <name>.png
-/// (used as they are). The least recently drawn textures go when the cache is over its budget.
+/// drawn, rounded up to a size step, one texture per step, so shapes stay sharp; a sprite asked
+/// for again at the very same size, as most are frame after frame, gets a texture of exactly that
+/// size, which draws without scaling) or <name>.png (used as they are). The least recently drawn
+/// textures go when the cache is over its budget.
 class Sprites final {
 public:
     explicit Sprites(SDL_Renderer* renderer);
@@ -49,10 +53,12 @@ private:
         std::string key;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
+        bool opaque = false;
     };
     using Lru = std::list<Entry>;
 
-    SpriteImage load(const std::string& name, const std::string& key, int step);
+    /// Rasterises an SVG to fit w x h (keeping its shape), or loads the PNG when w is 0.
+    SpriteImage load(const std::string& name, const std::string& key, int w, int h);
     void trim();
 
     SDL_Renderer* renderer_;
@@ -60,6 +66,7 @@ private:
     std::unordered_map<std::string, Lru::iterator> entries_;
     std::unordered_map<std::string, std::string> svgText_;  // file contents, read once
     std::set<std::string> missingLogged_;
+    std::unordered_map<std::string, int> sightings_;  // exact sizes asked for, not yet made
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;
 };

@@ -51,11 +51,12 @@ TTF_Font* TextCache::font(int px, bool bold, int outline) {
     return f;
 }
 
-SDL_Texture* TextCache::render(const std::string& text, const Style& style, int outline, int& w, int& h) {
+SDL_Texture* TextCache::render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h) {
     TTF_Font* f = font(style.px, style.bold, outline);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+    colour.a = 255;
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour,
                                                     static_cast<Uint32>(std::max(0, style.wrapWidth)));
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
@@ -71,24 +72,26 @@ SDL_Texture* TextCache::render(const std::string& text, const Style& style, int 
 
 TextImage TextCache::get(const std::string& text, const Style& style) {
     if (text.empty() || style.px <= 0) return {};
-    auto [px, bold, wrap, align, outline] = style.key();
+    auto hex = [](SDL_Color c) { return std::to_string((c.r << 16) | (c.g << 8) | c.b); };
     std::string key = text;
     key += '\x1f';
-    key += std::to_string(px) + ',' + (bold ? 'b' : 'r') + ',' + std::to_string(wrap) + ',' + std::to_string(align) + ',' + std::to_string(outline);
+    key += std::to_string(style.px) + ',' + (style.bold ? 'b' : 'r') + ',' + std::to_string(style.wrapWidth) + ',' +
+           std::to_string(style.align) + ',' + hex(style.colour);
+    if (style.outlinePx > 0) key += ',' + std::to_string(style.outlinePx) + ',' + hex(style.outline);
     if (auto it = entries_.find(key); it != entries_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->image;
     }
     Entry e;
     e.key = key;
-    e.image.texture = render(text, style, 0, e.image.w, e.image.h);
+    e.image.texture = render(text, style, 0, style.colour, e.image.w, e.image.h);
     if (!e.image.texture) return {};
     if (style.outlinePx > 0) {
         int ow = 0, oh = 0;
         // The outline font's glyphs are grown on every side; its lines keep the same spacing.
         Style grown = style;
         if (grown.wrapWidth > 0) grown.wrapWidth += 2 * style.outlinePx;
-        e.image.outline = render(text, grown, style.outlinePx, ow, oh);
+        e.image.outline = render(text, grown, style.outlinePx, style.outline, ow, oh);
         e.image.outlinePx = e.image.outline ? style.outlinePx : 0;
         e.bytes += static_cast<std::size_t>(ow) * oh * 4;
     }

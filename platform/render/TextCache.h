@@ -11,8 +11,9 @@
 
 namespace sluice {
 
-/// A text made ready for drawing: white glyphs (tinted when drawn), and the same glyphs grown by
-/// `outlinePx` for the outline (drawn `outlinePx` up and left of the text), when asked for.
+/// A text made ready for drawing: its glyphs in their colour (faded when drawn), and the same
+/// glyphs grown by `outlinePx` in the outline colour (drawn `outlinePx` up and left of the text),
+/// when asked for.
 struct TextImage {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
@@ -21,9 +22,9 @@ struct TextImage {
     explicit operator bool() const { return texture != nullptr; }
 };
 
-/// Fonts per size and text textures per (string, size, weight, wrap width, alignment, outline),
-/// rendered white with SDL2_ttf so that colour and fading cost nothing; the least recently drawn
-/// go past a bound. DejaVu Sans and DejaVu Sans Bold.
+/// Fonts per size and text textures per (string, size, weight, colour, wrap width, alignment,
+/// outline) rendered with SDL2_ttf; the least recently drawn go past a bound. Only the colour's
+/// red, green and blue count: fading is done when drawing. DejaVu Sans and DejaVu Sans Bold.
 class TextCache final {
 public:
     struct Style {
@@ -34,7 +35,8 @@ public:
         /// Of the lines within the block: 0 left, 1 centre, 2 right.
         int align = 1;
         int outlinePx = 0;
-        auto key() const { return std::tuple(px, bold, wrapWidth, align, outlinePx); }
+        SDL_Color colour{255, 255, 255, 255};
+        SDL_Color outline{0, 0, 0, 255};
     };
 
     static constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -64,7 +66,7 @@ private:
     using Lru = std::list<Entry>;
 
     TTF_Font* font(int px, bool bold, int outline);
-    SDL_Texture* render(const std::string& text, const Style& style, int outline, int& w, int& h);
+    SDL_Texture* render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h);
     void trim();
 
     SDL_Renderer* renderer_;

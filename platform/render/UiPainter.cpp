@@ -94,7 +94,8 @@ void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, co
     }
     // The box is centred in the rect, so flips leave its place alone.
     float x = r.x + r.w * box.u0, y = r.y + r.h * (1 - box.v1);
-    painter_.texture(img.texture, nullptr, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour);
+    painter_.texture(img.texture, nullptr, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour,
+                     img.opaque);
 }
 
 // Nine patches: the corners keep their size, the edges stretch one way, the middle both.
@@ -115,6 +116,22 @@ void UiPainter::sliced(const Image& image, const RectTransform::Frame& frame, Co
     float w = std::fabs(frame.size.x), h = std::fabs(frame.size.y);
     float bx = std::min(border, w * 0.5f) / w, by = std::min(border, h * 0.5f) / h;
     float tu = std::min(0.5f, border / nat.x), tv = std::min(0.5f, border / nat.y);
+    ScreenRect r = frame.screenRect();
+    if (r.rotation == 0 && !r.flipX && !r.flipY) {
+        // Upright: nine plain copies, on whole pixels so that the patches meet without seams.
+        const float xs[4] = {r.x, r.x + bx * r.w, r.x + (1 - bx) * r.w, r.x + r.w};
+        const float ys[4] = {r.y, r.y + by * r.h, r.y + (1 - by) * r.h, r.y + r.h};
+        const int us[4] = {0, static_cast<int>(std::lround(tu * img.w)), static_cast<int>(std::lround((1 - tu) * img.w)), img.w};
+        const int vs[4] = {0, static_cast<int>(std::lround(tv * img.h)), static_cast<int>(std::lround((1 - tv) * img.h)), img.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                float x0 = std::round(xs[i]), x1 = std::round(xs[i + 1]), y0 = std::round(ys[j]), y1 = std::round(ys[j + 1]);
+                SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+                if (x1 <= x0 || y1 <= y0 || src.w <= 0 || src.h <= 0) continue;
+                painter_.texture(img.texture, &src, x0, y0, x1 - x0, y1 - y0, 0, {0, 0}, false, false, colour, img.opaque);
+            }
+        return;
+    }
     const float fx[4] = {0, bx, 1 - bx, 1}, fy[4] = {0, by, 1 - by, 1};     // rect, from bottom left
     const float su[4] = {0, tu, 1 - tu, 1}, sv[4] = {1, 1 - tv, tv, 0};     // texture, v down
     SDL_Color c = Painter::toSdl(colour);
@@ -209,7 +226,11 @@ void UiPainter::drawText(const Text& text, const RectTransform::Frame& frame) {
     style.align = align.x < 0.25f ? 0 : align.x > 0.75f ? 2 : 1;
     Color outline = text.outline();
     outline.a *= CanvasGroup::effectiveAlpha(text.object());
-    if (outline.a > 0) style.outlinePx = std::max(1, style.px / 16);
+    style.colour = Painter::toSdl(colour);
+    if (outline.a > 0) {
+        style.outlinePx = std::max(1, style.px / 16);
+        style.outline = Painter::toSdl(outline);
+    }
     TextImage img = texts_.get(text.text(), style);
     if (!img) return;
 
@@ -225,10 +246,11 @@ void UiPainter::drawText(const Text& text, const RectTransform::Frame& frame) {
         SDL_QueryTexture(img.outline, nullptr, nullptr, &ow, &oh);
         float o = img.outlinePx / cs;
         Vec2 at = frame.toScreen({left - o, top + o});
-        painter_.texture(img.outline, nullptr, at.x, at.y, ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false, outline);
+        painter_.texture(img.outline, nullptr, at.x, at.y, ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false,
+                         {1, 1, 1, outline.a});
     }
     Vec2 at = frame.toScreen({left, top});
-    painter_.texture(img.texture, nullptr, at.x, at.y, bw * k.x, bh * k.y, -degrees, {0, 0}, false, false, colour);
+    painter_.texture(img.texture, nullptr, at.x, at.y, bw * k.x, bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
 }
 
 void UiPainter::drawToast(const std::string& message, float alpha) {

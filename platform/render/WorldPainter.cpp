@@ -102,7 +102,8 @@ void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h
         painter_.fillQuad(centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay, times(kMissing, {1, 1, 1, tint.a}));
         return;
     }
-    painter_.texture(img.texture, nullptr, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint);
+    painter_.texture(img.texture, nullptr, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint,
+                     img.opaque);
 }
 
 void WorldPainter::drawSprite(const SpriteRenderer& sr, const WorldView& view) {
@@ -171,7 +172,7 @@ void WorldPainter::drawTiled(const SpriteRenderer& sr, const WorldView& view, Ve
                 left = l;
                 top = t;
             }
-            painter_.texture(img.texture, &src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint);
+            painter_.texture(img.texture, &src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint, img.opaque);
         }
 }
 
@@ -194,7 +195,8 @@ void WorldPainter::drawSkeleton(const SkeletonAnimation& sa, const WorldView& vi
             sprite(p.sprite.name, centre, w, h, degrees, false, false, p.tint);
             continue;
         }
-        painter_.texture(img.texture, nullptr, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint);
+        painter_.texture(img.texture, nullptr, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint,
+                         img.opaque);
     }
 }
 
