@@ -1,5 +1,6 @@
 #include "platform/anim/AnimationSystem.h"
 
+#include <typeinfo>
 #include <vector>
 
 #include "platform/anim/ParticleEffect.h"
@@ -17,9 +18,11 @@ void AnimationSystem::advance(float dt) {
     std::vector<Ref<SkeletonAnimation>> skeletons;
     std::vector<Ref<ParticleEffect>> effects;
     Application::current().scenes().forEachObject([&](SceneObject& o) {
+        // Both classes are final: the exact type says the same as a cast, for less.
         for (auto& c : o.components()) {
-            if (auto* s = dynamic_cast<SkeletonAnimation*>(c.get())) skeletons.emplace_back(s);
-            else if (auto* e = dynamic_cast<ParticleEffect*>(c.get())) effects.emplace_back(e);
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(SkeletonAnimation)) skeletons.emplace_back(static_cast<SkeletonAnimation*>(c.get()));
+            else if (type == typeid(ParticleEffect)) effects.emplace_back(static_cast<ParticleEffect*>(c.get()));
         }
         return true;
     });

@@ -38,6 +38,15 @@ Affine motionAbout(Vec2 at, const SkeletonData::Motion& m, float t, float length
 }
 }  // namespace
 
+struct SkeletonAnimation::Scratch {
+    std::vector<Affine> moved;
+    std::vector<Color> tint;
+    std::vector<char> done;
+};
+
+SkeletonAnimation::SkeletonAnimation() : scratch_(std::make_unique<Scratch>()) {}
+SkeletonAnimation::~SkeletonAnimation() = default;
+
 SLUICE_DESCRIBE(SkeletonAnimation) {
     d.field("skeleton", &SkeletonAnimation::skeleton_);
     d.field("skin", &SkeletonAnimation::skin_);
@@ -156,9 +165,13 @@ void SkeletonAnimation::pose(std::vector<PosedPart>& out) const {
     Affine root = motionAbout(an.rootPivot, an.root, t, len, loop_, an.ease, &rootTint);
 
     const std::size_t n = sk.slots.size();
-    std::vector<Affine> moved(n);
-    std::vector<Color> tint(n);
-    std::vector<char> done(n, 0);
+    // Scratch kept between calls: drawing poses every character every frame.
+    std::vector<Affine>& moved = scratch_->moved;
+    std::vector<Color>& tint = scratch_->tint;
+    std::vector<char>& done = scratch_->done;
+    moved.assign(n, Affine{});
+    tint.assign(n, Color{});
+    done.assign(n, 0);
     // Parents first; bones were checked for loops when read.
     auto place = [&](auto& self, std::size_t i) -> void {
         if (done[i]) return;

@@ -18,6 +18,9 @@ namespace sluice {
 class SkeletonAnimation final : public Component {
     SLUICE_COMPONENT(SkeletonAnimation)
 public:
+    SkeletonAnimation();
+    ~SkeletonAnimation() override;
+
     /// Plays `name` from its start, even when it is the one playing. An unknown name is logged
     /// once and the animation playing goes on.
     void setAnimation(int track, const std::string& name, bool loop);
@@ -81,6 +84,8 @@ private:
     mutable const SkeletonData::Skin* skinData_ = nullptr;
     mutable const SkeletonData::Animation* animData_ = nullptr;
     mutable std::set<std::string> warned_;
+    struct Scratch;
+    std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace sluice

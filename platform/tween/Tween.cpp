@@ -121,7 +121,7 @@ Tween& Tween::setFrom(Vec2 from) {
     return *this;
 }
 
-Tween& Tween::onStart(std::function<void(Value&, Value&)> adjust) {
+Tween& Tween::adjustAtStart(std::function<void(Value&, Value&)> adjust) {
     if (s_) s_->adjust = std::move(adjust);
     return *this;
 }

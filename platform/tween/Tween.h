@@ -51,7 +51,7 @@ public:
     Tween& setFrom(float from);
     Tween& setFrom(Vec2 from);
     /// Makes the start value adjust the goal (the rotation's shortest way).
-    Tween& onStart(std::function<void(Value& from, Value& to)> adjust);
+    Tween& adjustAtStart(std::function<void(Value& from, Value& to)> adjust);
 
     /// Stops the tween; with `complete`, first sets its final value and calls its completion.
     void kill(bool complete = false);

@@ -111,7 +111,7 @@ Tween rotate(SceneObject& o, float goalDegrees, float duration, bool fullTurn) {
     Tween t = to(o, std::function<float()>([p] { return p->localRotation(); }),
                  std::function<void(float)>([p](float d) { p->setLocalRotation(d); }), goalDegrees, duration);
     if (!fullTurn)
-        t.onStart([](Tween::Value& from, Tween::Value& goal) {
+        t.adjustAtStart([](Tween::Value& from, Tween::Value& goal) {
             float d = std::remainder(goal.v[0] - from.v[0], 360.0f);  // in [-180, 180]
             goal.v[0] = from.v[0] + d;
         });

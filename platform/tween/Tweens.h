@@ -32,7 +32,8 @@ Tween move(SceneObject& object, Vec2 goal, float duration);
 Tween scale(SceneObject& object, Vec2 goal, float duration);
 Tween scale(SceneObject& object, float uniformGoal, float duration);
 /// The object's local rotation (degrees). With `fullTurn` the angle goes literally from its
-/// start to `goalDegrees` (0 to 360 is a whole turn); otherwise the shortest way round.
+/// start to `goalDegrees` (0 to 360 is a whole turn); otherwise the shortest way round, ending
+/// at the goal's direction (350 to 10 ends at 370).
 Tween rotate(SceneObject& object, float goalDegrees, float duration, bool fullTurn = false);
 
 /// Stops every tween of `object` (the object's own transform and its components' properties);
