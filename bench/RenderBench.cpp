@@ -155,10 +155,20 @@ void buildHeavyScene(Application& app) {
     for (auto& r : s.roots()) r->wakeTree();
 }
 
+// Only the two pools: what the liquid bodies cost by themselves.
+void buildPools(Application& app) {
+    Random::seed(7);
+    Scene& s = app.scenes().createScene("Pools");
+    add(s, "Main Camera")->addComponent<Camera>();
+    pool(s, LiquidStyle::Water, {-4.3f, -7.4f}, 300, 0.13f);
+    pool(s, LiquidStyle::Lava, {0.5f, -7.4f}, 300, 0.13f);
+    for (auto& r : s.roots()) r->wakeTree();
+}
+
 struct Rig {
     Application app;
     std::unique_ptr<Renderer> renderer;
-    explicit Rig(bool headless) {
+    explicit Rig(bool headless, void (*build)(Application&) = buildHeavyScene) {
         Log::setEcho(false);
         Time::reset();
         app.addModule(std::make_unique<EventSystem>());
@@ -167,7 +177,7 @@ struct Rig {
         Renderer::Options o;
         o.headless = headless;
         renderer = std::make_unique<Renderer>(o);
-        buildHeavyScene(app);
+        build(app);
     }
     // Waits until the drawing is really done (the window's renderer queues it).
     void finish() {
@@ -178,10 +188,10 @@ struct Rig {
     }
 };
 
-void heavyScene(benchmark::State& state, bool headless) {
+void heavyScene(benchmark::State& state, bool headless, bool present = false, void (*build)(Application&) = buildHeavyScene) {
     std::unique_ptr<Rig> rig;
     try {
-        rig = std::make_unique<Rig>(headless);
+        rig = std::make_unique<Rig>(headless, build);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -196,16 +206,23 @@ void heavyScene(benchmark::State& state, bool headless) {
         state.PauseTiming();
         rig->app.frame(1 / 60.f);  // characters move on, ripples and glow too
         state.ResumeTiming();
-        rig->renderer->drawFrame();
+        if (present) rig->renderer->render();  // and the scaled copy into the window
+        else rig->renderer->drawFrame();
         rig->finish();
     }
 }
 
 void BM_HeavySceneHeadless(benchmark::State& state) { heavyScene(state, true); }
 void BM_HeavySceneWindowRenderer(benchmark::State& state) { heavyScene(state, false); }
+void BM_HeavySceneWindowPresented(benchmark::State& state) { heavyScene(state, false, true); }
+void BM_Liquids600Headless(benchmark::State& state) { heavyScene(state, true, false, buildPools); }
+void BM_Liquids600WindowRenderer(benchmark::State& state) { heavyScene(state, false, false, buildPools); }
 
 }  // namespace
 
 // Wall time: the window's renderer may draw on other threads.
 BENCHMARK(BM_HeavySceneHeadless)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_HeavySceneWindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_HeavySceneWindowPresented)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Liquids600Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_Liquids600WindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

@@ -6,6 +6,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
@@ -300,6 +301,19 @@ TEST_F(RenderTest, MovingBodiesAreDrawnBetweenPhysicsSteps) {
     Vec2 armAt = DrawPose(*arm).position();
     EXPECT_NEAR(armAt.x, expected.x, 1e-4);
     EXPECT_NEAR(armAt.y, expected.y, 1e-4);
+}
+
+TEST_F(RenderTest, DebugViewOutlinesColliders) {
+    SceneObject* o = root("Crate", {0, 0});
+    o->addComponent<BoxCollider>()->setSize({2, 1});
+    auto s = draw();
+    EXPECT_TRUE(near(at(s, 540 + 100, 960), kBackground)) << "no outlines unless asked";
+    renderer->setDebugPhysics(true);
+    s = draw();
+    // The box's right edge, 100 px right of the centre; its inside stays clear.
+    EXPECT_FALSE(near(at(s, 540 + 100, 960), kBackground)) << describe(at(s, 540 + 100, 960));
+    EXPECT_FALSE(near(at(s, 540, 960 - 50), kBackground));
+    EXPECT_TRUE(near(at(s, 540, 960), kBackground));
 }
 
 // --- Liquids -------------------------------------------------------------------------------------

@@ -124,6 +124,7 @@ void Renderer::createTarget() {
 }
 
 void Renderer::render() {
+    if (options_.headless && !options_.drawEveryFrame) return;
     drawFrame();
     present();
 }

@@ -34,6 +34,9 @@ public:
         std::string title = "Sluice";
         /// Outlines of every collider over the world.
         bool debugPhysics = false;
+        /// Headless only: false skips drawing in the render step (fast replays); screenshots
+        /// still draw the frame they show.
+        bool drawEveryFrame = true;
     };
     /// Draws on top of everything in virtual screen px; `scale` is target px per virtual px.
     using Overlay = std::function<void(SDL_Renderer*, float scale)>;
@@ -46,7 +49,7 @@ public:
 
     static Renderer* current();
 
-    /// Draws the frame and shows it.
+    /// Draws the frame and shows it (headless with drawEveryFrame off: nothing).
     void render() override;
     /// Draws the frame into the virtual screen without showing it.
     void drawFrame();

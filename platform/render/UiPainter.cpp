@@ -39,17 +39,25 @@ void UiPainter::draw(const EventSystem& events) {
 }
 
 void UiPainter::drawObject(const SceneObject& o) {
-    auto frame = RectTransform::frameOf(o);
+    // On one object: the image, then its label, then sparkles over both, whatever the order of
+    // the components.
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    const ParticleEffect* effect = nullptr;
     for (auto& c : o.components()) {
         if (!c->enabled()) continue;
-        if (auto* img = dynamic_cast<const Image*>(c.get())) {
-            if (frame) drawImage(*img, *frame);
-        } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
-            if (frame) drawText(*txt, *frame);
-        } else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get())) {
-            if (fx->space() == ParticleEffect::Space::Screen) world_.drawParticles(fx->particles(), nullptr);
+        if (auto* i = dynamic_cast<const Image*>(c.get()); i && !image) image = i;
+        else if (auto* t = dynamic_cast<const Text*>(c.get()); t && !text) text = t;
+        else if (auto* fx = dynamic_cast<const ParticleEffect*>(c.get()); fx && fx->space() == ParticleEffect::Space::Screen)
+            effect = fx;
+    }
+    if (image || text) {
+        if (auto frame = RectTransform::frameOf(o)) {
+            if (image) drawImage(*image, *frame);
+            if (text) drawText(*text, *frame);
         }
     }
+    if (effect) world_.drawParticles(effect->particles(), nullptr);
 }
 
 void UiPainter::drawImage(const Image& image, const RectTransform::Frame& frame) {
