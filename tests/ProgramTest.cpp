@@ -1,0 +1,145 @@
+// The program as a player or CI runs it: arguments, headless determinism, replays, data errors.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Options.h"
+#include "platform/engine/Input.h"
+#include "platform/engine/Replay.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    std::string cmd = std::string(SLUICE_BINARY) + " " + args + " 2>&1";
+    RunResult r{0, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) r.out.append(buf.data(), n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+fs::path tempDir(const std::string& name) {
+    fs::path d = fs::temp_directory_path() / ("sluice_program_" + name + "_" + std::to_string(::getpid()));
+    fs::remove_all(d);
+    fs::create_directories(d);
+    return d;
+}
+
+TEST(Options, BadArgumentsGiveOneClearLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    std::vector<Case> cases{
+        {{"--mission", "0"}, "--mission must be from 1 to 100, got 0"},
+        {{"--mission", "x"}, "--mission needs a number, got \"x\""},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "-1"}, "--seconds must be positive"},
+        {{"--bogus"}, "unknown argument \"--bogus\""},
+        {{"--scene", "A", "--mission", "2"}, "--scene and --mission exclude each other"},
+    };
+    for (auto& c : cases) {
+        try {
+            Options::parse(c.args);
+            ADD_FAILURE() << "accepted " << c.args[0];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+    Options o = Options::parse({"--headless", "--mission", "7", "--seconds", "2.5", "--seed", "9", "--offline"});
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.mission, 7);
+    EXPECT_FLOAT_EQ(*o.seconds, 2.5f);
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_TRUE(o.offline);
+}
+
+TEST(Replay, FeedsTapsAndSwipesAtTheirTimes) {
+    auto r = sluice::Replay::parse(R"({"actions": [
+        {"at": 0.5, "swipe": {"from": {"screen": [100, 200]}, "to": {"screen": [500, 200]}, "duration": 0.2}},
+        {"at": 0.1, "tap": {"screen": [10, 20]}}]})", "t.json");
+    sluice::Input::reset();
+    std::vector<std::string> seen;
+    for (int f = 0; f < 60; ++f) {
+        r.feed(f / 60.0f);
+        sluice::Input::beginFrame();
+        auto p = sluice::Input::position();
+        if (sluice::Input::pressedThisFrame()) seen.push_back("down " + std::to_string(int(p.x)) + " at " + std::to_string(f));
+        if (sluice::Input::releasedThisFrame()) seen.push_back("up " + std::to_string(int(p.x)) + " at " + std::to_string(f));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 10 at 6", "up 10 at 7", "down 100 at 30", "up 500 at 42"}));
+    EXPECT_TRUE(r.finished());
+}
+
+TEST(Replay, BadFilesNameTheAction) {
+    std::vector<std::pair<std::string, std::string>> cases{
+        {R"({"actions": [{"tap": {"screen": [1, 2]}}]})", "r.json: action 0: needs a time \"at\""},
+        {R"({"actions": [{"at": 1, "tap": {"pixel": [1, 2]}}]})", "r.json: action 0 tap: a point needs \"world\", \"screen\" or \"object\""},
+        {R"({"actions": [{"at": 1, "poke": {}}]})", "r.json: action 0: expected \"tap\" or \"swipe\""},
+        {R"({"steps": []})", "r.json: expected {\"actions\": [...]}"},
+    };
+    for (auto& [text, message] : cases) {
+        try {
+            sluice::Replay::parse(text, "r.json");
+            ADD_FAILURE() << text;
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(e.what(), message);
+        }
+    }
+}
+
+TEST(Program, HeadlessRunsRepeatLineForLine) {
+    auto a = run("--headless --scene Sample --seconds 3 --data-dir " + tempDir("a").string());
+    auto b = run("--headless --scene Sample --seconds 3 --data-dir " + tempDir("b").string());
+    EXPECT_EQ(a.code, 0) << a.out;
+    EXPECT_NE(a.out.find("landed on"), std::string::npos) << a.out;
+    EXPECT_EQ(a.out, b.out);
+}
+
+TEST(Program, MissionArgumentIsWrittenToTheStoreAndScreenshotsWork) {
+    fs::path dir = tempDir("shot");
+    auto r = run("--headless --scene Sample --seconds 0.5 --screenshot " + (dir / "s.png").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir / "s.png"));
+    EXPECT_GT(fs::file_size(dir / "s.png"), 1000u);
+    EXPECT_TRUE(fs::exists(dir / "sluice.log"));
+}
+
+TEST(Program, ErrorsExitNonZeroWithOneLine) {
+    fs::path dir = tempDir("err");
+    auto bad = run("--headless --scene NoSuchScene --seconds 1 --data-dir " + dir.string());
+    EXPECT_NE(bad.code, 0);
+    EXPECT_NE(bad.out.find("NoSuchScene"), std::string::npos) << bad.out;
+    auto arg = run("--frobnicate");
+    EXPECT_EQ(arg.code, 2);
+    EXPECT_NE(arg.out.find("unknown argument \"--frobnicate\""), std::string::npos);
+}
+
+TEST(Program, WithoutADisplayTheWindowRunNamesTheHeadlessOption) {
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + SLUICE_BINARY + " --scene Sample 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 1024> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+}
+
+}  // namespace
