@@ -204,6 +204,58 @@ TEST_F(PhysicsWorldTest, FixedColliderMovedByGameCodePushesToo) {
     EXPECT_EQ(pin->position(), (Vec2{1.05f, 1.0f}));
 }
 
+TEST_F(PhysicsWorldTest, PlatformMovedByGameCodeCarriesWhatRestsOnItWithoutANewBegin) {
+    SceneObject* lift = wall("Lift", {0, 0}, {4, 0.5f});
+    SceneObject* b = box("Box", {0, 0.8f}, {1, 1});
+    auto* bl = b->addComponent<PhysicsContactLog>();
+    seconds(1);
+    ASSERT_EQ(bl->count(true, lift), 1);
+    for (int i = 0; i < 50; ++i) {
+        lift->setPosition({0, 0.02f * (i + 1)});
+        steps(1);
+    }
+    EXPECT_NEAR(b->position().y, 1.0f + 0.76f, 0.03f);
+    EXPECT_EQ(bl->count(true, lift), 1);  // its first move turned it kinematic: still one contact
+
+    // The same for a Rigidbody whose type changes under a resting box.
+    SceneObject* base = box("Base", {5, 0}, {4, 0.5f}, "Default", Type::Static);
+    SceneObject* top = box("Top", {5, 0.8f}, {1, 1});
+    auto* tl = top->addComponent<PhysicsContactLog>();
+    seconds(1);
+    rb(base).setBodyType(Type::Kinematic);
+    seconds(0.5f);
+    EXPECT_EQ(tl->count(true, base), 1);
+    EXPECT_GT(tl->stepsOf(false, base).back(), world->steps() - 2);
+}
+
+TEST_F(PhysicsWorldTest, ChangingTheObjectsLayerRefilters) {
+    wall("Floor", {0, 0}, {10, 1}, "Static");
+    SceneObject* b = box("Box", {0, 1.1f}, {1, 1}, "Drop");
+    seconds(1);
+    ASSERT_NEAR(b->position().y, 1.0f, 0.03f);
+    b->setLayer(Layers::index("Drag"));  // collides with nothing
+    seconds(1);
+    EXPECT_LT(b->position().y, -1.0f);
+}
+
+TEST_F(PhysicsWorldTest, ColliderMovedBelowAnotherRigidbodyRidesWithIt) {
+    SceneObject* a = object("A", {0, 5});
+    Rigidbody* ra = a->addComponent<Rigidbody>();
+    ra->setGravityScale(0);
+    SceneObject* b = object("B", {5, 5});
+    Rigidbody* rbB = b->addComponent<Rigidbody>();
+    SceneObject* part = object("Part", {0, 1}, "Default", a);
+    auto* pc = part->addComponent<CircleCollider>();
+    ASSERT_EQ(pc->attachedRigidbody(), ra);
+    part->setParent(b);
+    steps(1);
+    EXPECT_EQ(pc->attachedRigidbody(), rbB);
+    EXPECT_EQ(ra->colliders().size(), 0u);
+    EXPECT_TRUE(pc->overlapPoint(part->position()));
+    seconds(0.5f);
+    EXPECT_LT(part->position().y, 5.0f);  // falls with B
+}
+
 TEST_F(PhysicsWorldTest, DynamicBodyMovedByGameCodeTeleportsAndKeepsItsVelocity) {
     SceneObject* b = box("Box", {0, 10}, {1, 1});
     steps(5);

@@ -188,8 +188,7 @@ std::uint32_t Layers::collisionMask(int layer) { return ready().now[clampLayer(l
 void Layers::setCollision(int a, int b, bool collide) {
     ensureLoaded();
     auto& t = table();
-    a = clampLayer(a);
-    b = clampLayer(b);
+    if (a < 0 || a >= kMaxLayers || b < 0 || b >= kMaxLayers) return;
     if (collides(a, b) == collide) return;
     setPair(t.now, a, b, collide);
     t.version++;

@@ -47,7 +47,8 @@ public:
     static bool collides(int a, int b);
     /// Every layer that `layer` collides with, as bits.
     static std::uint32_t collisionMask(int layer);
-    /// Changes one pair (both directions). Prefer PhysicsWorld::setLayerCollision during play.
+    /// Changes one pair (both directions); numbers outside 0..31 are ignored. Prefer
+    /// PhysicsWorld::setLayerCollision during play.
     static void setCollision(int a, int b, bool collide);
     /// Back to the pairs of the loaded table.
     static void restoreCollisions();

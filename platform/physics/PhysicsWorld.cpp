@@ -384,6 +384,7 @@ void PhysicsWorld::build(Collider& c) {
         c.body_->ResetMassData();
         c.body_->SetAwake(true);
     } else {
+        if (!c.fixtures_.empty()) keepTouching(c.body_);
         clearFixtures(c);
         b2FixtureDef def;
         def.friction = c.friction_;
@@ -452,6 +453,7 @@ void PhysicsWorld::fixedStep(float dt) {
     for (const PairKey& k : endedPairs_)
         if (auto it = pairs_.find(k); it != pairs_.end() && it->second.touching <= 0) pairs_.erase(it);
     endedPairs_.clear();
+    if (!resumed_.empty()) std::erase_if(resumed_, [&](const Resumed& r) { return r.until < steps_; });
     if (Layers::matrixVersion() != matrixVersion_) refilterLayers(Layers::kAll);
 
     syncLinks(dt);
@@ -479,7 +481,10 @@ void PhysicsWorld::syncLinks(float dt) {
         if ((p == l->pos && r == l->rot) || !finite(p) || !std::isfinite(r)) continue;
         b2Body* b = l->body;
         // A fixed collider that game code moves becomes kinematic, so it pushes what it meets.
-        if (!l->rigidbody && b->GetType() == b2_staticBody) b->SetType(b2_kinematicBody);
+        if (!l->rigidbody && b->GetType() == b2_staticBody) {
+            keepTouching(b);
+            b->SetType(b2_kinematicBody);
+        }
         if (b->GetType() == b2_kinematicBody) {
             b2Vec2 v = b->GetLinearVelocity();
             l->keptVelocity = {v.x, v.y};
@@ -502,12 +507,27 @@ void PhysicsWorld::syncLinks(float dt) {
 }
 
 void PhysicsWorld::syncColliders() {
-    for (Collider* c : colliders_) {
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
         const SceneObject& o = c->object();
         unsigned k = transformKey(o);
         if (k == c->key_ && o.parent() == c->keyParent_) continue;
+        // Moved to another parent: it may belong to another Rigidbody now.
+        bool regroup = o.parent() != c->keyParent_;
+        if (!regroup && c->rigidbody_ && &c->rigidbody_->object() != &o) {
+            regroup = true;
+            for (const SceneObject* p = o.parent(); p; p = p->parent())
+                if (p == &c->rigidbody_->object()) regroup = false;
+        }
         c->key_ = k;
         c->keyParent_ = o.parent();
+        if (regroup && carrierOf(*c, nullptr) != c->rigidbody_) {
+            // Goes to the end of the list; the one moved into its place is looked at next.
+            detach(*c);
+            attach(*c, nullptr);
+            --i;
+            continue;
+        }
         if (Layers::clampLayer(o.layer()) != c->layer_) applyFilter(*c);
         bool reshape = o.worldScale() != c->builtScale_;
         if (!reshape && c->rigidbody_ && &c->rigidbody_->object() != &o) {
@@ -600,6 +620,27 @@ void PhysicsWorld::geometry(b2Contact* c, Pending& p) {
     p.normal = Vec2{cb.x - ca.x, cb.y - ca.y}.normalized();
 }
 
+void PhysicsWorld::keepTouching(b2Body* body) {
+    for (b2ContactEdge* e = body->GetContactList(); e; e = e->next) {
+        b2Contact* c = e->contact;
+        Collider* a = colliderOf(c->GetFixtureA());
+        Collider* b = colliderOf(c->GetFixtureB());
+        if (c->IsTouching() && a && b) resumed_.push_back({a < b ? PairKey{a, b} : PairKey{b, a}, steps_ + 2});
+    }
+}
+
+bool PhysicsWorld::resumes(const Collider* a, const Collider* b) {
+    if (resumed_.empty()) return false;
+    PairKey k = a < b ? PairKey{a, b} : PairKey{b, a};
+    for (std::size_t i = 0; i < resumed_.size(); ++i)
+        if (resumed_[i].key == k) {
+            resumed_[i] = resumed_.back();
+            resumed_.pop_back();
+            return true;
+        }
+    return false;
+}
+
 void PhysicsWorld::beginContact(b2Contact* c) {
     Collider* a = colliderOf(c->GetFixtureA());
     Collider* b = colliderOf(c->GetFixtureB());
@@ -609,9 +650,10 @@ void PhysicsWorld::beginContact(b2Contact* c) {
         // Still touching through another part, or it left one part for the next within this step.
         bool going = st.touching > 0 || st.endedStep == steps_;
         st.touching++;
-        if (going) return;
+        if (going || resumes(a, b)) return;
         st.beganStep = steps_;
     } else {
+        if (resumes(a, b)) return;
         begun_.push_back(c);
     }
     Pending p{a, b, {}, {}, false};

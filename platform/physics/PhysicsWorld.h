@@ -125,6 +125,11 @@ private:
     void deliver(const Pending& p, bool begin);
     void refilterLayers(std::uint32_t layers);
 
+    // Box2D drops a body's contacts when its type changes or its fixtures are made anew; those
+    // touching then come back within two steps as persisting, not as new begins.
+    void keepTouching(b2Body* body);
+    bool resumes(const Collider* a, const Collider* b);
+
     // Contact bookkeeping (from the Box2D callbacks).
     void beginContact(b2Contact* c);
     void endContact(b2Contact* c);
@@ -139,6 +144,11 @@ private:
     std::vector<const b2Contact*> begun_;  // contacts that began in this step, sorted for look-up
     std::unordered_map<PairKey, PairState, PairHash> pairs_;
     std::vector<PairKey> endedPairs_;
+    struct Resumed {
+        PairKey key;
+        long until;
+    };
+    std::vector<Resumed> resumed_;
     unsigned matrixVersion_ = 0;
     long steps_ = 0;
 };

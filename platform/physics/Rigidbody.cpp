@@ -48,7 +48,10 @@ void Rigidbody::applySettings() {
     b2BodyType t = bodyType_ == BodyType::Dynamic ? b2_dynamicBody
                    : bodyType_ == BodyType::Kinematic ? b2_kinematicBody
                                                       : b2_staticBody;
-    if (b->GetType() != t) b->SetType(t);
+    if (b->GetType() != t) {
+        if (auto* w = PhysicsWorld::find()) w->keepTouching(b);
+        b->SetType(t);
+    }
     b->SetLinearDamping(linearDrag_);
     b->SetAngularDamping(angularDrag_);
     b->SetGravityScale(gravityScale_);

@@ -15,6 +15,15 @@ float cross(b2Vec2 a, b2Vec2 b) { return a.x * b.y - a.y * b.x; }
 bool finite(b2Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 }  // namespace
 
+ShapeBuild::Item::Item() {
+    // Box2D leaves unused polygon slots unset; zero them so copies are of known values.
+    for (auto& v : polygon.m_vertices) v.SetZero();
+    for (auto& n : polygon.m_normals) n.SetZero();
+    polygon.m_centroid.SetZero();
+    prev.SetZero();
+    next.SetZero();
+}
+
 void ShapeBuild::Item::makeChain(b2ChainShape& out) const {
     out.Clear();
     if (loop) out.CreateLoop(points.data(), static_cast<int>(points.size()));

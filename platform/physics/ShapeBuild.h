@@ -15,6 +15,7 @@ class SceneObject;
 /// what Box2D cannot take: too small, more than 8 points, not convex.
 struct ShapeBuild {
     struct Item {
+        Item();
         b2Shape::Type type = b2Shape::e_circle;
         b2CircleShape circle;
         b2PolygonShape polygon;
