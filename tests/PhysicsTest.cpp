@@ -228,13 +228,18 @@ TEST_F(PhysicsWorldTest, PlatformMovedByGameCodeCarriesWhatRestsOnItWithoutANewB
     EXPECT_GT(tl->stepsOf(false, base).back(), world->steps() - 2);
 }
 
-TEST_F(PhysicsWorldTest, ChangingTheObjectsLayerRefilters) {
-    wall("Floor", {0, 0}, {10, 1}, "Static");
-    SceneObject* b = box("Box", {0, 1.1f}, {1, 1}, "Drop");
+TEST_F(PhysicsWorldTest, ChangingAnObjectsLayerRefiltersEvenUnderSleepingBodies) {
+    SceneObject* floorA = wall("FloorA", {0, 0}, {4, 1}, "Static");
+    SceneObject* a = box("A", {0, 1.1f}, {1, 1}, "Drop");
+    wall("FloorB", {6, 0}, {4, 1}, "Static");
+    SceneObject* b = box("B", {6, 1.1f}, {1, 1}, "Drop");
+    seconds(1.5f);
+    ASSERT_TRUE(rb(a).isSleeping());
+    ASSERT_TRUE(rb(b).isSleeping());
+    floorA->setLayer(Layers::index("Drag"));  // collides with nothing
+    b->setLayer(Layers::index("Drag"));
     seconds(1);
-    ASSERT_NEAR(b->position().y, 1.0f, 0.03f);
-    b->setLayer(Layers::index("Drag"));  // collides with nothing
-    seconds(1);
+    EXPECT_LT(a->position().y, -1.0f);
     EXPECT_LT(b->position().y, -1.0f);
 }
 

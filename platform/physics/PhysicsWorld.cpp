@@ -190,6 +190,12 @@ void PhysicsWorld::unlistLink(BodyLink& l) {
     l.moving = false;
 }
 
+// A fixed body that moves or changes leaves what sleeps on it asleep unless woken.
+static void wakeTouching(b2Body* b) {
+    b->SetAwake(true);
+    for (b2ContactEdge* e = b->GetContactList(); e; e = e->next) e->other->SetAwake(true);
+}
+
 static void takePose(BodyLink& l) {
     l.key = transformKey(*l.object);
     l.parent = l.object->parent();
@@ -382,7 +388,7 @@ void PhysicsWorld::build(Collider& c) {
         // Moving the body onto its own pose refreshes the fixtures' boxes in the broad phase.
         c.body_->SetTransform(c.body_->GetPosition(), c.body_->GetAngle());
         c.body_->ResetMassData();
-        c.body_->SetAwake(true);
+        wakeTouching(c.body_);
     } else {
         if (!c.fixtures_.empty()) keepTouching(c.body_);
         clearFixtures(c);
@@ -415,7 +421,7 @@ void PhysicsWorld::applyFilter(Collider& c) {
     f.categoryBits = bit(c.layer_);
     f.maskBits = Layers::collisionMask(c.layer_);
     for (b2Fixture* fx : c.fixtures_) fx->SetFilterData(f);  // refilters its contacts
-    if (c.body_) c.body_->SetAwake(true);
+    if (c.body_) wakeTouching(c.body_);
 }
 
 void PhysicsWorld::refilterLayers(std::uint32_t layers) {
@@ -499,7 +505,7 @@ void PhysicsWorld::syncLinks(float dt) {
             b->SetAwake(true);
         } else {
             b->SetTransform({p.x, p.y}, r * kRadPerDeg);
-            b->SetAwake(true);
+            wakeTouching(b);
             l->pos = l->prevPos = p;
             l->rot = l->prevRot = r;
         }
