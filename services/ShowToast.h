@@ -1,16 +1,17 @@
 #pragma once
 #include <string>
 
-/// Short notices to the player ("No Internet Available!").
+/// Short notices to the player ("No Internet Available!"), through the engine's toast.
 class ShowToast final {
 public:
     ShowToast() = delete;
 
+    /// The message of the latest request.
     static inline std::string toastString;
-    /// Where the latest toast was shown (the desktop toast overlay has no activity of its own).
+    /// What showed the latest request (the running application on the desktop).
     static inline const void* currentActivity = nullptr;
 
     static void showToastMessage(const std::string& toastMsg);
-    /// Shows one request's message; the static fields are not read here.
+    /// Shows one request's own message; it never reads the fields above.
     static void showToast(const std::string& message);
 };
