@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Big_Knife.h"
 #include "ScriptsContainer/Currency_Tokens.h"
 #include "ScriptsContainer/Game_App_Controller.h"
@@ -20,6 +21,9 @@
 #include "ScriptsContainer/Mission_Script.h"
 #include "ScriptsContainer/Player.h"
 #include "platform/anim/ParticleEffect.h"
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/data/DataLoader.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
@@ -63,6 +67,8 @@ protected:
         Resources::setRoot(base_ / "resources");
         fs::create_directories(base_ / "resources");
         fs::copy_file(kRealResources / "project.json", base_ / "resources" / "project.json");
+        fs::create_symlink(kRealResources / "sounds", base_ / "resources" / "sounds");
+        AudioClips::clear();
         write("Templates/WaterDrop", dropJson("WaterDrop", "Water", "Water", "Water", R"(, {"type": "Liquid", "poisonousFogg": "Templates/Fog"})"));
         write("Templates/LavaDrop", dropJson("LavaDrop", "Magma", "Lava", "Lava", R"(, {"type": "Lava", "hardObject": "Templates/Rock"})"));
         write("Templates/Rock", dropJson("Rock", "Rock", "Drop", "Rock", ""));
@@ -75,6 +81,7 @@ protected:
         Prefs::setInstance(prefs_.get());
         app.setPrefs(prefs_.get());
         world = &app.addModule(std::make_unique<PhysicsWorld>());
+        app.addModule(std::make_unique<AudioSystem>(false));
         scene = &app.scenes().createScene("Play_Scene");
     }
     ~LiquidsPickupsTest() override {
@@ -82,6 +89,7 @@ protected:
         Prefs::setInstance(nullptr);
         Resources::setRoot(oldRoot_);
         DataLoader::clearCache();
+        AudioClips::clear();
         std::error_code ec;
         fs::remove_all(base_, ec);
     }
@@ -136,6 +144,34 @@ protected:
         return hero;
     }
 
+    /// The audio player with a pool of effect sources and the lava loop.
+    Audio_Controller* audio() {
+        SceneObject* o = add("Audio", {0, 0});
+        auto* player = o->addComponent<Audio_Controller>();
+        for (int i = 0; i < 6; ++i) {
+            auto s = std::make_unique<SceneObject>("Effect");
+            player->sfxAudioMultipleSeed.push_back(s->addComponent<AudioSource>());
+            o->adoptChild(std::move(s));
+        }
+        auto loop = std::make_unique<SceneObject>("LavaLoop");
+        auto* lavaSource = loop->addComponent<AudioSource>();
+        lavaSource->setClip(SoundRef{"lava_loop"});
+        lavaSource->setLoop(true);
+        player->lavaAudioSeed = lavaSource;
+        o->adoptChild(std::move(loop));
+        o->wakeTree();
+        player->_block = {"block"};
+        player->_currencyTokensBurn = {"currency_tokens_burn"};
+        return player;
+    }
+    /// Effect sources that were last given `clip` (one per play while plays overlap).
+    static int effectsWith(const Audio_Controller& player, const char* clip) {
+        int n = 0;
+        for (auto& s : player.sfxAudioMultipleSeed)
+            if (s && s->clip().name == clip) n++;
+        return n;
+    }
+
     std::vector<SceneObject*> tagged(const char* tag) { return app.scenes().findAllWithTag(tag); }
     int count(const char* tag) { return static_cast<int>(tagged(tag).size()); }
     void frames(int n) {
@@ -153,6 +189,7 @@ protected:
 
 TEST_F(LiquidsPickupsTest, PoolSpawnsItsDropsAroundItselfOnItsFirstFrame) {
     world->setGravity({0, 0});
+    Audio_Controller* sound = audio();
     auto* pool = add("Pool", {1, 2})->addComponent<Liquid_Instantiator>();
     pool->DropObject = Resources::loadTemplate("Templates/WaterDrop");
     pool->sizeOfLiquid = 12;
@@ -161,8 +198,10 @@ TEST_F(LiquidsPickupsTest, PoolSpawnsItsDropsAroundItselfOnItsFirstFrame) {
     dry->DropObject = Resources::loadTemplate("Templates/LavaDrop");
     dry->lava = true;
     EXPECT_EQ(count("Water"), 0);
+    EXPECT_FALSE(sound->lavaAudioSeed->isPlaying());
     frames(1);
 
+    EXPECT_TRUE(sound->lavaAudioSeed->isPlaying());  // a lava pool of none still sounds
     ASSERT_EQ(pool->WaterDropsObjects.size(), 12u);
     EXPECT_EQ(count("Water"), 12);
     EXPECT_EQ(count("Magma"), 0);  // nothing from a pool of none
@@ -184,6 +223,7 @@ TEST_F(LiquidsPickupsTest, PoolSpawnsItsDropsAroundItselfOnItsFirstFrame) {
 
 TEST_F(LiquidsPickupsTest, WaterOnLavaLeavesOneRockAndOneFogPerPair) {
     world->setGravity({0, 0});
+    Audio_Controller* sound = audio();
     struct Case {
         const char* what;
         std::vector<std::pair<Vec2, Vec2>> waters;  // position, velocity, relative to the lava drop
@@ -196,7 +236,11 @@ TEST_F(LiquidsPickupsTest, WaterOnLavaLeavesOneRockAndOneFogPerPair) {
         SCOPED_TRACE(c.what);
         Ref<SceneObject> lava(drop("Templates/LavaDrop", {0, 0}));
         for (auto& [at, v] : c.waters) drop("Templates/WaterDrop", at, v);
+        for (auto& s : sound->sfxAudioMultipleSeed) s->setClip(SoundRef{});
+        sound->PerformLavaAudio(true);
         seconds(0.5f);
+        EXPECT_FALSE(sound->lavaAudioSeed->isPlaying());
+        EXPECT_EQ(effectsWith(*sound, "block"), 1);  // once per lava drop that sets
         EXPECT_FALSE(lava);
         EXPECT_EQ(count("Magma"), 0);
         EXPECT_EQ(count("Water"), 0);
@@ -235,9 +279,11 @@ TEST_F(LiquidsPickupsTest, LavaPoolHardensOutwardFromWhereWaterMeetsIt) {
 }
 
 TEST_F(LiquidsPickupsTest, WaterSoaksAwayOnRockAndLavaSetsOnIt) {
+    Audio_Controller* sound = audio();
     solid("Boulder", {0, -1}, {4, 0.5f}, "Rock", "Default");
     for (int i = 0; i < 3; ++i) drop("Templates/WaterDrop", {-1.0f + i, 0});
     seconds(1);
+    EXPECT_EQ(effectsWith(*sound, "block"), 0);  // silently
     EXPECT_EQ(count("Water"), 0);
     EXPECT_EQ(count("ToxicCloud"), 0);
     EXPECT_EQ(count("Rock"), 1);
@@ -302,6 +348,7 @@ TEST_F(LiquidsPickupsTest, SomeCoinsSparkleAndTheSparkleMovesWithThem) {
 }
 
 TEST_F(LiquidsPickupsTest, CoinBurningInLavaFailsTheMissionOnce) {
+    Audio_Controller* sound = audio();
     Player* hero = mission();
     game->_triesToPlay = 3;
     solid("Floor", {0, -0.5f}, {20, 1});
@@ -313,6 +360,7 @@ TEST_F(LiquidsPickupsTest, CoinBurningInLavaFailsTheMissionOnce) {
     drop("Templates/LavaDrop", {-2, 1.5f});
     for (int i = 0; i < 120 && a; ++i) frames(1);
     EXPECT_FALSE(a);
+    EXPECT_EQ(effectsWith(*sound, "currency_tokens_burn"), 1);
     EXPECT_TRUE(b);  // the others stay, but one is enough
     EXPECT_TRUE(game->missionFinished);
     EXPECT_EQ(game->_triesToPlay, 2);
