@@ -2,6 +2,8 @@
 // pulled out sideways and the drops fall on to the floor. Once through the whole engine (objects,
 // Rigidbody, CircleCollider, a component counting its contacts) and once on Box2D alone with the
 // same bodies and settings. Both time steps 50..350 and report milliseconds per fixed step.
+// The drops are not bullets: with the flag set (argument 1), Box2D's time-of-impact pass over a
+// pile of 600 took over a second a step on either side.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
