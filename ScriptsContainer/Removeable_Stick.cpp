@@ -257,7 +257,8 @@ sluice::Routine Removeable_Stick::Vibrating(sluice::Ref<SceneObject> thisTransfo
     Vec2 rest = thisTransform ? thisTransform->position() : Vec2{};
     Vec2 recoil = rest - alongAxis(u, kRecoil);
 
-    // Out against the pull direction, then back, each over a tenth of a second.
+    // Out against the pull direction, then back, each over a tenth of a second. In world
+    // space like the travel, so a pin under a moved parent knocks in place too.
     float i = 0;
     do {
         i += Time::deltaTime() * kKnockRate;

@@ -36,9 +36,10 @@ public:
     std::vector<sluice::Vec3> waypoints;
     int current = 0;
     float WPradius = 1;
-    /// What lay under the finger at the last touch-down (on the layer "Drag").
+    /// What lay under the finger at the last touch-down (on the layer "Drag"). It is kept across
+    /// frames: read its object through hitObject(), which knows when that object is gone.
     sluice::RaycastHit hit;
-    /// What the last edge test found in front of the tip.
+    /// What the last edge test found in front of the tip (read it through hitEdgeObject()).
     sluice::RaycastHit _hitEdge;
     bool isShake = false;
     bool isMoving = false;
