@@ -64,6 +64,8 @@ Runner::Runner(const Options& options) : options_(options) {
     Renderer::Options ro;
     ro.headless = options.headless;
     ro.debugPhysics = options.debugPhysics;
+    // Headless runs draw only the frame a screenshot asks for: replays go many times faster.
+    ro.drawEveryFrame = !options.headless;
     renderer_ = &app_->addModule(std::make_unique<Renderer>(ro));
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
