@@ -198,6 +198,9 @@ void Enemy::onContactPersist(const sluice::Contact& contact) {
 }
 
 void Enemy::DecreaseHealth() {
+    // A goblin already out of play can bump into the hero again after its knock-back; it must
+    // not die (and count) a second time.
+    if (active) return;
     runningOnFloor = 0;
     active = true;
     // Knocked back away from the hero's blow.

@@ -399,6 +399,9 @@ TEST_F(Characters, SwordFightWinsOnlyWhenNothingElseIsLeftToReach) {
         EXPECT_EQ(mission()._overallEnemiesFinished, 1);
         EXPECT_EQ(goblin->enemyStatus, Enemy::INACTIVE);
         EXPECT_FALSE(hero().playerActive);
+        // Its last knock-back may throw it against the hero again: it dies once.
+        run(2.0f);
+        EXPECT_EQ(mission()._overallEnemiesFinished, 1);
     }
 }
 
