@@ -190,9 +190,15 @@ void UiPainter::filled(const Image& image, const RectTransform::Frame& frame, co
             int n = 0;
             for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
                 float along = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-                if (along > 0 && along < sweep) corners[n++] = along;
+                if (!(along > 0 && along < sweep)) continue;
+                // Kept in order as they come; at most four, so no sort needed.
+                int at = n++;
+                while (at > 0 && corners[at - 1] > along) {
+                    corners[at] = corners[at - 1];
+                    --at;
+                }
+                corners[at] = along;
             }
-            std::sort(corners, corners + n);
             for (int i = 0; i < n; ++i) poly_.push_back(boxEdge(start + dir * corners[i]));
             poly_.push_back(boxEdge(start + dir * sweep));
             break;
