@@ -1,0 +1,594 @@
+#!/usr/bin/env python3
+"""Writes the play scene, the level templates, missions 1 to 10 and their replays.
+
+Run from the repository root: python3 tools/make_levels.py
+World: 100 px per unit; the camera shows x -5.4..5.4, y -9.6..9.6; levels stay inside
+x -5..5, y -7..7 (the HUD sits above and below). Characters have their origin at the middle
+of their body (0.6 above their feet), so a coin lying on the floor is below the hero's origin.
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+
+def write(rel, data):
+    path = os.path.join(ROOT, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+def obj(name, components=(), children=(), **kw):
+    o = {"name": name}
+    for k in ("tag", "layer", "active", "position", "rotation", "scale", "z"):
+        if k in kw and kw[k] is not None:
+            o[k] = kw[k]
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(type_, **fields):
+    c = {"type": type_}
+    c.update(fields)
+    return c
+
+
+def inst(template, name, position, sets=(), scale=None, children=(), rotation=None):
+    o = {"template": "Templates/" + template, "name": name, "position": list(position)}
+    if rotation:
+        o["rotation"] = rotation
+    if scale:
+        o["scale"] = scale
+    if sets:
+        o["set"] = [dict(s) for s in sets]
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def s(component, field, value, object_=None):
+    d = {"component": component, "field": field, "value": value}
+    if object_:
+        d["object"] = object_
+    return d
+
+
+# ---------------------------------------------------------------------------------------------
+# Templates
+
+CHAR_H = 1.2  # collider height of the characters; origin in the middle
+
+
+def flame(name="Flame"):
+    return obj(name, [comp("ParticleEffect", kind="Flame", playOnAwake=False, loop=True, duration=2,
+                            space="World", sortingOrder=12)], position=[0, -0.2])
+
+
+def body_colliders(width, friction):
+    """A character's body: a box over round feet, so he rolls over seams between floor blocks."""
+    r = width / 2
+    return [comp("BoxCollider", size=[width, CHAR_H - r], offset=[0, r / 2], friction=friction),
+            comp("CircleCollider", radius=r, offset=[0, -CHAR_H / 2 + r], friction=friction)]
+
+
+def templates():
+    t = {}
+    t["Hero"] = obj("Hero", [
+        comp("Rigidbody", bodyType="dynamic", mass=5, linearDrag=1.5, fixedRotation=True),
+        *body_colliders(0.56, 0),
+        comp("Player", sensitivity=15),
+    ], [
+        obj("Shadow", [comp("SpriteRenderer", sprite="white", color="#00000040", size=[0.7, 0.08], sortingOrder=4)],
+            position=[0, -0.6]),
+        obj("Skeleton", [comp("SkeletonAnimation", skeleton="hero", animationName="idle", loop=True, size=1.4,
+                              sortingOrder=6)], position=[0, -0.6]),
+        obj("Sparkle", [comp("ParticleEffect", kind="Sparkle", playOnAwake=False, loop=False, sortingOrder=13)]),
+        flame(),
+    ], tag="Hero", layer="Hero")
+
+    t["Goblin"] = obj("Goblin", [
+        comp("Rigidbody", bodyType="dynamic", mass=5, linearDrag=2.5, fixedRotation=True),
+        *body_colliders(0.6, 0),
+        comp("Enemy", sensitivity=25, selectedCategory="BAREHAND"),
+    ], [
+        obj("Skeleton", [comp("SkeletonAnimation", skeleton="goblin", animationName="idle", loop=True, size=1.4,
+                              sortingOrder=6)], position=[0, -0.6]),
+        flame(),
+    ], tag="Goblin", layer="Goblin")
+
+    t["Princess"] = obj("Princess", [
+        comp("Rigidbody", bodyType="dynamic", mass=5, linearDrag=2, fixedRotation=True),
+        *body_colliders(0.56, 0.6),
+        comp("Queen", flameVisual="Templates/Flame"),
+    ], [
+        obj("Skeleton", [comp("SkeletonAnimation", skeleton="princess", animationName="idle", loop=True, size=1.5,
+                              sortingOrder=6)], position=[0, -0.6]),
+        flame(),
+    ], tag="Princess")
+
+    t["Flame"] = obj("Flame", [comp("ParticleEffect", kind="Flame", playOnAwake=True, loop=True, duration=2,
+                                     space="World", sortingOrder=12)])
+    t["Burn"] = obj("Burn", [comp("ParticleEffect", kind="Flame", playOnAwake=True, loop=False, duration=0.8,
+                                   space="World", sortingOrder=12)])
+    t["Sparkle"] = obj("Sparkle", [comp("ParticleEffect", kind="Sparkle", playOnAwake=True, loop=True,
+                                         space="World", sortingOrder=9)])
+
+    # Pins are pulled towards +x; an instance turned by 90, 180 or -90 degrees is pulled up,
+    # left or down. The grab area on "Drag" is exactly as long as the shaft, so the edge marker
+    # just past the handle lies outside it; the shaft itself blocks on "Static".
+    t["Pin"] = pin_tree("Pin", 3.4)
+    t["Pin_Short"] = pin_tree("Pin", 2.0)
+    t["Pin_Long"] = pin_tree("Pin", 5.4)
+
+    t["Bar"] = bar_tree("Bar", 2.0, 1.8)
+
+    t["Rope"] = rope_tree("Rope", 3.0)
+
+    drop_common = dict(bodyType="dynamic", mass=0.05, bullet=True, linearDrag=0.1)
+    t["Water_Drop"] = obj("Water Drop", [
+        comp("Rigidbody", **drop_common),
+        comp("CircleCollider", radius=0.26, friction=0.02),
+        comp("LiquidDrop", style="Water", radius=0.16),
+        comp("Liquid", poisonousFogg="Templates/Steam"),
+    ], tag="Water", layer="Water")
+    t["Lava_Drop"] = obj("Lava Drop", [
+        comp("Rigidbody", **drop_common),
+        comp("CircleCollider", radius=0.26, friction=0.05),
+        comp("LiquidDrop", style="Lava", radius=0.16),
+        comp("Lava", hardObject="Templates/Rock_Crust"),
+    ], tag="Magma", layer="Lava")
+    # What lava turns into: a fixed lump of stone the hero can walk over.
+    t["Rock_Crust"] = obj("Rock Crust", [
+        comp("Rigidbody", bodyType="static"),
+        comp("CircleCollider", radius=0.13, friction=0.5),
+        comp("LiquidDrop", style="Rock", radius=0.17),
+    ], tag="Rock")
+    # Water boiling off lava: a harmless puff that is gone after 3 s.
+    t["Steam"] = obj("Steam", [comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffa0", size=[0.6, 0.4],
+                                     sortingOrder=11)], layer="Air")
+    t["Water_Pool"] = obj("Water Pool", [comp("Liquid_Instantiator", DropObject="Templates/Water_Drop",
+                                               sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=False)])
+    t["Lava_Pool"] = obj("Lava Pool", [comp("Liquid_Instantiator", DropObject="Templates/Lava_Drop",
+                                             sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=True)])
+
+    t["Rock"] = obj("Rock", [
+        comp("SpriteRenderer", sprite="rock", size=[1.0, 0.9], sortingOrder=5),
+        comp("Rigidbody", bodyType="dynamic", mass=4, angularDrag=4),
+        comp("PolygonCollider", points=[[-0.48, -0.3], [-0.2, -0.44], [0.3, -0.44], [0.5, -0.2], [0.42, 0.25],
+                                        [0.1, 0.44], [-0.3, 0.38], [-0.5, 0.05]], friction=0.8),
+    ], tag="Rock")
+    t["Fog"] = obj("Fog", [
+        comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffd0", size=[2.4, 1.6], sortingOrder=11),
+        comp("BoxCollider", size=[2.0, 1.2], isTrigger=True),
+    ], tag="ToxicCloud", layer="Air")
+
+    coin_body = lambda sprite, size, r: [
+        comp("SpriteRenderer", sprite=sprite, size=[size, size], sortingOrder=5),
+        comp("Rigidbody", bodyType="dynamic", mass=0.2),
+        comp("CircleCollider", radius=r, friction=0.4),
+        comp("Currency_Tokens", currencyTokenPS="Templates/Sparkle", lavaPS="Templates/Burn"),
+    ]
+    t["Coin_Gold"] = obj("Coin", coin_body("coin_gold", 0.5, 0.24), tag="Coin", layer="Pickup")
+    t["Coin_Silver"] = obj("Coin", coin_body("coin_silver", 0.5, 0.24), tag="Coin", layer="Pickup")
+    t["Coin_Gem"] = obj("Coin", coin_body("coin_gem", 0.5, 0.24), tag="Coin", layer="Pickup")
+    t["Coin_Stack"] = obj("Coin", coin_body("coin_stack", 0.6, 0.28), tag="Coin", layer="Pickup")
+    t["Coin_Spawner"] = obj("Coin Spawner", [comp("Mission_Instantiation", coin1="Templates/Coin_Gold",
+                                                   coin2="Templates/Coin_Silver", coin3="Templates/Coin_Gem",
+                                                   coin4="Templates/Coin_Stack", totalCoin=30)])
+
+    t["Chest"] = obj("Chest", [
+        comp("SpriteRenderer", sprite="chest", size=[1.2, 1.06], sortingOrder=5),
+        comp("Rigidbody", bodyType="dynamic", mass=3),
+        comp("BoxCollider", size=[1.1, 1.0], friction=0.6),
+        comp("Currency_Tokens", lavaPS="Templates/Burn"),
+    ], tag="Chest", layer="Pickup")
+    t["Sword"] = obj("Sword", [
+        comp("SpriteRenderer", sprite="sword", size=[1.2, 0.38], sortingOrder=5),
+        comp("Rigidbody", bodyType="dynamic", mass=1),
+        comp("BoxCollider", size=[1.1, 0.3], friction=0.6),
+        comp("Big_Knife"),
+    ], [
+        obj("Glint", [comp("ParticleEffect", kind="Sparkle", playOnAwake=True, loop=True, sortingOrder=9)]),
+        obj("Fire", [comp("ParticleEffect", kind="Flame", playOnAwake=False, loop=True, duration=2,
+                          sortingOrder=12)]),
+    ], tag="Sword", layer="Pickup")
+    t["Saw"] = obj("Saw", [
+        comp("SpriteRenderer", sprite="saw", size=[1.2, 1.2], sortingOrder=5),
+        comp("CircleCollider", radius=0.55),
+    ], tag="Saw")
+    t["Weight"] = obj("Weight", [
+        comp("SpriteRenderer", sprite="weight", size=[1.0, 1.0], sortingOrder=5),
+        comp("Rigidbody", bodyType="dynamic", mass=8),
+        comp("BoxCollider", size=[0.9, 0.9], friction=0.6),
+    ], tag="Weight")
+    t["Way_Point"] = obj("Way Point", [comp("BoxCollider", size=[0.2, 1.4], isTrigger=True)], tag="WayPoint")
+    t["Wall"] = obj("Wall", [
+        comp("SpriteRenderer", sprite="wall_stone", size=[0.4, 4], drawMode="Tiled", sortingOrder=2),
+        comp("Rigidbody", bodyType="static"),
+        comp("BoxCollider", size=[0.4, 4]),
+    ], tag="Ground", layer="Static")
+    t["Floor"] = obj("Floor", [
+        comp("SpriteRenderer", sprite="floor_stone", size=[4, 0.4], drawMode="Tiled", sortingOrder=2),
+        comp("Rigidbody", bodyType="static"),
+        comp("BoxCollider", size=[4, 0.4]),
+    ], tag="Ground", layer="Static")
+    t["Audio_Controller"] = audio_tree()
+    t["Tut_Swipe"] = obj("Swipe Hint", [comp("ActionTutScript")], [
+        obj("Hand", [comp("SpriteRenderer", sprite="icon_hint_hand", size=[0.9, 1.12], sortingOrder=40)],
+            position=[0.3, -0.5]),
+        obj("Arrow", [comp("SpriteRenderer", sprite="icon_swipe_arrow", size=[1.0, 0.6], sortingOrder=40)],
+            position=[0, 0.5]),
+    ])
+    t["Tut_Tap"] = obj("Tap Hint", [comp("TouchTutScript")], [
+        obj("Hand", [comp("SpriteRenderer", sprite="icon_hint_hand", size=[0.9, 1.12], sortingOrder=40)],
+            position=[0.3, -0.5]),
+    ])
+    return t
+
+
+def pin_tree(name, length):
+    """A pin `length` long pulled out towards +x, handle first."""
+    thick = 0.28
+    half = length / 2
+    return obj(name, [
+        comp("Rigidbody", bodyType="kinematic"),
+        comp("BoxCollider", size=[length, 0.8], isTrigger=True),
+        comp("Removeable_Stick"),
+    ], [
+        obj("Trail", children=[obj("Start", position=[-half, 0]), obj("End", position=[half + 0.5, 0])]),
+        obj("Case", children=[obj("HandleEndEdge", position=[half + 0.05, 0])]),
+        obj("Shaft", [comp("SpriteRenderer", sprite="pin_shaft", size=[length, thick], sortingOrder=7),
+                      comp("BoxCollider", size=[length, thick], friction=0.3)], tag="Pin", layer="Static"),
+        obj("Handle", [comp("SpriteRenderer", sprite="pin_handle", size=[0.6, 0.6], sortingOrder=8)],
+            position=[half - 0.1, 0]),
+    ], tag="Pin", layer="Drag")
+
+
+def bar_tree(name, length, travel):
+    """A horizontal bar whose box starts on the right stop; a tap slides it left, the next back."""
+    return obj(name, children=[
+        obj("Trail", children=[obj("Centre", position=[0, 0]),
+                               obj("Stop Left", position=[-travel / 2, 0]),
+                               obj("Stop Right", position=[travel / 2, 0])]),
+        obj("Box", [comp("Rigidbody", bodyType="kinematic")], [
+            obj("Part", [comp("SpriteRenderer", sprite="bar", size=[length, 0.34], sortingOrder=7),
+                         comp("BoxCollider", size=[length, 0.34], friction=0.5),
+                         comp("Slideable_Stick", checkPerpendicular=True)], layer="Ignore Raycast"),
+        ], position=[travel / 2, 0]),
+    ])
+
+
+def rope_tree(name, length):
+    """Hangs from its anchor at the origin down `length`; the hook under the load is cut with it."""
+    return obj(name, children=[
+        obj("Anchor", [comp("SpriteRenderer", sprite="rope_anchor", size=[0.5, 0.5], sortingOrder=8)]),
+        obj("Thread", [comp("SpriteRenderer", sprite="rope", size=[0.14, length], drawMode="Tiled", sortingOrder=4),
+                       comp("BoxCollider", size=[0.5, length], isTrigger=True),
+                       comp("Hanging_Thread")], position=[0, -length / 2], layer="Rope"),
+        obj("Hook", [comp("BoxCollider", size=[1.2, 0.1])], position=[0, -length - 0.05]),
+    ])
+
+
+# ---------------------------------------------------------------------------------------------
+# Level pieces
+
+
+def wall(name, x, y0, y1, w=0.4):
+    h = y1 - y0
+    return inst("Wall", name, [x, (y0 + y1) / 2],
+                [s("SpriteRenderer", "size", [w, h]), s("BoxCollider", "size", [w, h])])
+
+
+def floor(name, x0, x1, y, h=0.4, sprite=None):
+    w = x1 - x0
+    sets = [s("SpriteRenderer", "size", [w, h]), s("BoxCollider", "size", [w, h])]
+    if sprite:
+        sets.append(s("SpriteRenderer", "sprite", sprite))
+    return inst("Floor", name, [(x0 + x1) / 2, y - h / 2], sets)
+
+
+def frame(floor_y=-6.0):
+    return [wall("Left Wall", -5.0, floor_y - 0.4, 7.0), wall("Right Wall", 5.0, floor_y - 0.4, 7.0)]
+
+
+PIN_TEMPLATES = {3.4: "Pin", 2.0: "Pin_Short", 5.4: "Pin_Long"}
+PIN_TURN = {(1, 0): None, (0, 1): 90, (-1, 0): 180, (0, -1): -90}
+
+
+def pin(name, x, y, length, pull):
+    """A pin of one of the three lengths, centred at (x, y), pulled out along `pull`."""
+    return inst(PIN_TEMPLATES[length], name, [x, y], rotation=PIN_TURN[pull])
+
+
+def hero(x, floor_y, face_right=True):
+    return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], scale=[-1, 1] if face_right else None)
+
+
+def goblin(name, x, floor_y, category="BAREHAND", face_right=False):
+    sets = [s("Enemy", "selectedCategory", category)]
+    return inst("Goblin", name, [x, floor_y + CHAR_H / 2], sets, scale=[-1, 1] if face_right else None)
+
+
+def pool(kind, x, y, count):
+    return inst(kind + "_Pool", kind + " Pool", [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", count)])
+
+
+def mission(n, objects):
+    write("Missions/Mission %d.json" % n, {"root": obj("Mission %d" % n, children=objects, position=[0, 0])})
+
+
+def replay(n, kind, actions):
+    write("replays/mission_%d_%s.json" % (n, kind), {"actions": actions})
+
+
+def swipe(at, x0, y0, x1, y1, duration=0.2):
+    return {"at": at, "swipe": {"from": {"world": [x0, y0]}, "to": {"world": [x1, y1]}, "duration": duration}}
+
+
+def tap(at, x, y):
+    return {"at": at, "tap": {"world": [x, y]}}
+
+
+def pull(at, p, direction):
+    """Swipe over the middle of pin `p` (x, y) in `direction` ('left', 'right', 'up', 'down')."""
+    x, y = p
+    d = {"left": (-1.5, 0), "right": (1.5, 0), "up": (0, 1.5), "down": (0, -1.5)}[direction]
+    return swipe(at, x - d[0] / 3, y - d[1] / 3, x + d[0] * 2 / 3, y + d[1] * 2 / 3)
+
+
+# ---------------------------------------------------------------------------------------------
+# Missions 1 to 10. Each comment says how it is won and how it is lost.
+
+LEVEL_TYPES = ["COIN", "COIN", "COIN", "BIG_COIN", "GOBLIN", "PRINCESS", "COIN", "PRINCESS", "BIG_COIN", "GOBLIN"]
+
+
+def coin(name, x, y, kind="Gold"):
+    return inst("Coin_" + kind, name, [x, y])
+
+
+def missions():
+    F = -6.0
+    # 1. Coins on a pin on the right, lava on a pin on the left. Pull the coin pin.
+    mission(1, frame() + [
+        floor("Floor", -5, 5, F),
+        wall("Coin Cup Wall", 1.25, -1.5, 0.5, 0.3),
+        pin("Coin Pin", 3.1, -1.64, 3.4, (1, 0)),
+        coin("Coin 1", 2.2, -1.2), coin("Coin 2", 3.0, -1.2, "Silver"), coin("Coin 3", 3.8, -1.2, "Gem"),
+        wall("Lava Cup Wall", -1.25, -1.5, 0.5, 0.3),
+        pin("Lava Pin", -3.1, -1.64, 3.4, (-1, 0)),
+        pool("Lava", -3.1, -0.6, 30),
+        hero(-0.2, F),
+        inst("Tut_Swipe", "Swipe Hint", [3.1, -2.7]),
+    ])
+    replay(1, "win", [pull(1.0, (3.1, -1.64), "right")])
+    replay(1, "lose", [pull(1.0, (-3.1, -1.64), "left")])
+
+    # 2. Water over a lava pit; a gate pin holds the hero. Water first, then the gate.
+    mission(2, frame() + [
+        floor("Floor Left", -5, -1.0, F, 1.0),
+        floor("Pit Bottom", -1.0, 1.6, F - 0.8, 0.4),
+        floor("Floor Right", 1.6, 5, F, 1.0),
+        pool("Lava", 0.3, -6.4, 38),
+        wall("Tank Left", -1.35, -2.5, -0.3, 0.3),
+        wall("Tank Right", 1.95, -2.5, -0.3, 0.3),
+        pin("Water Pin", 0.3, -2.64, 3.4, (1, 0)),
+        pool("Water", 0.3, -1.4, 40),
+        pin("Gate Pin", -1.9, F + 1.0, 2.0, (0, 1)),
+        hero(-3.2, F),
+        coin("Coin 1", 3.4, F + 0.3), coin("Coin 2", 4.0, F + 0.3, "Stack"),
+        inst("Tut_Swipe", "Swipe Hint", [0.3, -3.6]),
+    ])
+    replay(2, "win", [pull(1.0, (0.3, -2.64), "right"), pull(4.5, (-1.9, F + 1.0), "up")])
+    replay(2, "lose", [pull(1.0, (-1.9, F + 1.0), "up")])
+
+    # 3. A rock on a rope over a goblin; a gate pin between goblin and hero. Cut, then open.
+    mission(3, frame() + [
+        floor("Floor", -5, 5, F),
+        pin("Gate Pin", -2.3, F + 1.0, 2.0, (0, 1)),
+        goblin("Goblin", 0.0, F),
+        inst("Rope", "Rope", [0.0, -0.6]),
+        inst("Rock", "Rock", [0.0, -3.17]),
+        hero(-3.6, F),
+        coin("Coin", 3.6, F + 0.3),
+        inst("Tut_Tap", "Tap Hint", [0.5, -2.2]),
+        inst("Tut_Swipe", "Swipe Hint", [-2.3, -3.4]),
+    ])
+    replay(3, "win", [tap(1.0, 0.0, -1.5), pull(4.0, (-2.3, F + 1.0), "up")])
+    replay(3, "lose", [pull(1.0, (-2.3, F + 1.0), "up")])
+
+    # 4. A heap of coins on a sliding bar; lava on a pin above the hero. Tap the bar.
+    mission(4, frame() + [
+        floor("Floor", -5, 5, F),
+        wall("Coin Cup Wall", 0.65, -2.0, 2.5, 0.3),
+        floor("Coin Cup Floor", 3.0, 4.8, -2.0, 0.34),
+        inst("Bar", "Bar", [0.7, -2.17]),
+        inst("Coin_Spawner", "Coin Spawner", [2.6, 1.0]),
+        wall("Lava Cup Wall", -1.55, -1.5, 0.5, 0.3),
+        pin("Lava Pin", -3.2, -1.64, 3.4, (-1, 0)),
+        pool("Lava", -3.2, -0.6, 30),
+        hero(-3.0, F),
+    ])
+    replay(4, "win", [tap(1.0, 1.9, -2.17)])
+    replay(4, "lose", [pull(1.0, (-3.2, -1.64), "left")])
+
+    # 5. Goblins behind a gate; a sword on a pin over the hero. Sword first, then the gate.
+    mission(5, frame() + [
+        floor("Floor", -5, 5, F),
+        pin("Sword Pin", -3.8, -3.5, 2.0, (-1, 0)),
+        inst("Sword", "Sword", [-3.4, -3.1]),
+        pin("Gate Pin", -1.2, F + 1.0, 2.0, (0, 1)),
+        goblin("Goblin 1", 1.2, F, "BIG_KNIFE"),
+        goblin("Goblin 2", 2.8, F, "ARCHERY"),
+        inst("Way_Point", "Way Point", [4.3, F + 0.7]),
+        hero(-3.8, F),
+    ])
+    replay(5, "win", [pull(1.0, (-3.8, -3.5), "left"), pull(5.0, (-1.2, F + 1.0), "up")])
+    replay(5, "lose", [pull(1.0, (-1.2, F + 1.0), "up")])
+
+    # 6. The princess; a goblin on a pin shelf above her. Open the gate, leave the shelf.
+    mission(6, frame() + [
+        floor("Floor", -5, 5, F),
+        pin("Gate Pin", 0.0, F + 1.0, 2.0, (0, 1)),
+        inst("Princess", "Princess", [1.4, F + 0.6]),
+        wall("Shelf Wall", 0.85, -3.14, -1.0, 0.3),
+        pin("Shelf Pin", 3.1, -3.14, 3.4, (1, 0)),
+        goblin("Goblin", 3.9, -3.0 + 0.6),
+        hero(-1.4, F),
+    ])
+    replay(6, "win", [pull(1.0, (0.0, F + 1.0), "up")])
+    replay(6, "lose", [pull(1.0, (3.1, -3.14), "right")])
+
+    # 7. A saw in a pit; a sliding bar bridges it. Slide the bar, then open the gate.
+    mission(7, frame() + [
+        floor("Floor Left", -5, -1.0, F, 1.0),
+        floor("Pit Bottom", -1.0, 1.0, F - 1.0, 0.3),
+        floor("Floor Right", 1.0, 5, F, 1.0),
+        inst("Saw", "Saw", [0.0, -6.6], scale=[0.7, 0.7]),
+        inst("Bar", "Bar", [1.2, F - 0.17], [s("SpriteRenderer", "size", [2.0, 0.34], "Box/Part")]),
+        pin("Gate Pin", -2.0, F + 1.0, 2.0, (0, 1)),
+        hero(-3.5, F),
+        coin("Coin", 3.9, F + 0.3),
+    ])
+    replay(7, "win", [tap(1.0, 2.4, F - 0.17), pull(2.5, (-2.0, F + 1.0), "up")])
+    replay(7, "lose", [pull(1.0, (-2.0, F + 1.0), "up")])
+
+    # 8. The hero stands on a pin over a pit of toxic fog; the princess waits behind a gate.
+    G = -5.0
+    mission(8, frame(G) + [
+        floor("Floor Left", -5, -1.5, G, 0.4),
+        wall("Pit Left", -1.65, -7.0, G - 0.4, 0.3),
+        floor("Pit Bottom", -1.5, 0.5, -7.0, 0.3),
+        floor("Floor Right", 0.5, 5, G, 2.0),
+        inst("Fog", "Fog", [-0.5, -6.2]),
+        pin("Floor Pin", -0.5, G - 0.14, 2.0, (-1, 0)),
+        pin("Gate Pin", 0.9, G + 1.0, 2.0, (0, 1)),
+        inst("Princess", "Princess", [2.2, G + 0.6]),
+        hero(-0.5, G),
+    ])
+    replay(8, "win", [pull(1.0, (0.9, G + 1.0), "up")])
+    replay(8, "lose", [pull(1.0, (-0.5, G - 0.14), "left")])
+
+    # 9. A chest on a rope; lava on a pin above the hero. Cut the rope.
+    mission(9, frame() + [
+        floor("Floor", -5, 5, F),
+        inst("Rope", "Rope", [2.5, 1.0]),
+        inst("Chest", "Chest", [2.5, -1.5]),
+        wall("Lava Cup Wall", -1.55, -1.0, 1.0, 0.3),
+        pin("Lava Pin", -3.2, -1.14, 3.4, (-1, 0)),
+        pool("Lava", -3.2, -0.1, 30),
+        hero(-3.0, F),
+    ])
+    replay(9, "win", [tap(1.0, 2.5, 0.0)])
+    replay(9, "lose", [pull(1.0, (-3.2, -1.14), "left")])
+
+    # 10. Three goblins under a lava tank; a gate holds them from the hero. Pour the lava.
+    mission(10, frame() + [
+        floor("Floor", -5, 5, F),
+        pin("Gate Pin", -2.2, F + 1.0, 2.0, (0, 1)),
+        goblin("Goblin 1", 0.5, F),
+        goblin("Goblin 2", 2.0, F, "BIG_KNIFE"),
+        goblin("Goblin 3", 3.5, F, "ARCHERY"),
+        wall("Tank Wall", -0.75, -2.0, 0.5, 0.3),
+        pin("Lava Pin", 2.05, -2.14, 5.4, (1, 0)),
+        pool("Lava", 2.0, -1.0, 50),
+        hero(-3.8, F),
+    ])
+    replay(10, "win", [pull(1.0, (2.05, -2.14), "right")])
+    replay(10, "lose", [pull(1.0, (-2.2, F + 1.0), "up")])
+
+
+# ---------------------------------------------------------------------------------------------
+# The play scene
+
+
+def audio_tree():
+    """The audio player with its sources; the clips come with the scene's instance."""
+    ticks = [obj("Coin Tick %d" % i, [comp("AudioSource", clip="coin_tick", playOnAwake=True)], active=False)
+             for i in range(1, 6)]
+    spreads = [obj("Coin Spread %d" % i, [comp("AudioSource", clip="coin_spread", playOnAwake=True)], active=False)
+               for i in range(1, 4)]
+    pool_src = [obj("Pool %d" % i, [comp("AudioSource")]) for i in range(1, 5)]
+    return obj("Audio Controller", [comp("Audio_Controller",
+                                         sfxAudioSeed="Sfx", bgAudioSeed="Music", lavaAudioSeed="Lava Loop",
+                                         sfxAudioMultipleSeed=["Pool %d" % i for i in range(1, 5)],
+                                         coinCollectionSounds=["Coin Tick %d" % i for i in range(1, 6)],
+                                         coinsSpreadSounds=["Coin Spread %d" % i for i in range(1, 4)])],
+               [obj("Music", [comp("AudioSource", clip="music_loop", loop=True, playOnAwake=True, volume=0.6)]),
+                obj("Sfx", [comp("AudioSource")]),
+                obj("Lava Loop", [comp("AudioSource", clip="lava_loop", loop=True)])] + pool_src + ticks + spreads)
+
+
+def rect(anchor, pos, size, pivot=(0.5, 0.5)):
+    return comp("RectTransform", anchorMin=list(anchor), anchorMax=list(anchor), pivot=list(pivot),
+                anchoredPosition=list(pos), sizeDelta=list(size))
+
+
+def play_scene():
+    clips = {"_stick": "stick", "_block": "block", "_currencyTokenDrop": "currency_token_drop",
+             "_missionComplete": "mission_complete", "_missionIncomplete": "mission_incomplete",
+             "_queenDanger": "queen_danger", "_bigKnife": "big_knife", "_enemyInvade": "enemy_invade",
+             "_enemyDeath": "enemy_death", "_click": "click", "_playerReachTarget": "player_reach_target",
+             "_burnLava": "burn_lava", "_hurtSound": "hurt_sound", "_currencyTokensBurn": "currency_tokens_burn",
+             "_popup": "popup"}
+    # Fields whose names begin with "_" are skipped when they are keys of a file, so the clips
+    # are handed over through the instance's "set" list.
+    audio = inst("Audio_Controller", "Audio Controller", [0, 0],
+                 [s("Audio_Controller", field, clip) for field, clip in clips.items()])
+
+    types = [LEVEL_TYPES[k % len(LEVEL_TYPES)] for k in range(100)]
+    tries = [obj("Try %d" % i, [rect((0, 1), (0, 0), (70, 67)), comp("Image", sprite="icon_try", raycastTarget=False)],
+                 [], position=None) for i in range(1, 4)]
+    for i, t in enumerate(tries):
+        t["components"][0]["anchoredPosition"] = [60 + 80 * i, -150]
+    canvas = obj("Canvas", [comp("Canvas", sortingOrder=0), comp("In_Mission_Menus_Manager",
+                                                                   inPlayCurrentMission="Canvas/Top Bar/Mission Label",
+                                                                   inPlayCTOnHand="Canvas/Top Bar/Coins/Coin Count",
+                                                                   inPlayTryActivePNG1="Canvas/Top Bar/Try 1",
+                                                                   inPlayTryActivePNG2="Canvas/Top Bar/Try 2",
+                                                                   inPlayTryActivePNG3="Canvas/Top Bar/Try 3")], [
+        obj("Top Bar", [rect((0.5, 1), (0, -110), (1080, 220))], [
+            obj("Mission Label", [rect((0.5, 0.5), (0, 20), (500, 90)),
+                                  comp("Text", text="MISSION", fontSize=64, bold=True, color="#ffffff",
+                                       outline="#1b2340")]),
+            obj("Coins", [rect((1, 0.5), (-170, 20), (260, 90)),
+                          comp("Image", sprite="panel_small", color="#00000080", imageType="Sliced", sliceBorder=30,
+                               raycastTarget=False)], [
+                obj("Coin Icon", [rect((0, 0.5), (45, 0), (70, 70)), comp("Image", sprite="icon_coin",
+                                                                            raycastTarget=False)]),
+                obj("Coin Count", [rect((0.5, 0.5), (30, 0), (170, 80)),
+                                   comp("Text", text="0", fontSize=52, bold=True, color="#ffd54a",
+                                        alignment="MiddleRight", outline="#3b1d00")]),
+            ]),
+        ] + tries),
+    ])
+    objects = [
+        obj("Main Camera", [comp("Camera", orthographicSize=9.6, backgroundColor="#1d2233")], tag="MainCamera",
+            position=[0, 0]),
+        obj("Backdrop", [comp("SpriteRenderer", sprite="backdrop_1", size=[10.8, 19.2], sortingOrder=-100)]),
+        obj("Environment", [comp("SpriteRenderer", sprite="env_1", size=[10.8, 19.2], sortingOrder=-90)]),
+        obj("Game", [comp("Game_App_Controller"), comp("Missions_List"), comp("Mission_Script")]),
+        audio,
+        obj("Haptic Controller", [comp("Haptic_Controller")]),
+        canvas,
+        obj("Mission Controller", [comp("Mission_Controller", bg="Backdrop", env="Environment",
+                                        bgSprites=["backdrop_%d" % i for i in range(1, 7)],
+                                        envSprites=["env_%d" % i for i in range(1, 7)],
+                                        levelTypeLst=types)]),
+    ]
+    write("scenes/Play_Scene.json", {"name": "Play_Scene", "objects": objects})
+
+
+def main():
+    for name, tree in templates().items():
+        write("Templates/%s.json" % name, {"root": tree})
+    missions()
+    play_scene()
+
+
+if __name__ == "__main__":
+    main()
