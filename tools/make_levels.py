@@ -79,7 +79,7 @@ def body_colliders(width, friction):
 def templates():
     t = {}
     t["Hero"] = obj("Hero", [
-        comp("Rigidbody", bodyType="dynamic", mass=5, linearDrag=1.5, fixedRotation=True),
+        comp("Rigidbody", bodyType="dynamic", mass=3, linearDrag=2.5, fixedRotation=True),
         *body_colliders(0.56, 0),
         comp("Player", sensitivity=15),
     ], [
@@ -374,16 +374,16 @@ def missions():
         floor("Pit Bottom", -1.0, 1.6, F - 0.8, 0.4),
         floor("Floor Right", 1.6, 5, F, 1.0),
         pool("Lava", 0.3, -6.4, 38),
-        wall("Tank Left", -1.35, -2.5, -0.3, 0.3),
-        wall("Tank Right", 1.95, -2.5, -0.3, 0.3),
-        pin("Water Pin", 0.3, -2.64, 3.4, (1, 0)),
-        pool("Water", 0.3, -1.4, 40),
+        wall("Tank Left", -1.35, -4.0, -1.8, 0.3),
+        wall("Tank Right", 1.95, -4.0, -1.8, 0.3),
+        pin("Water Pin", 0.3, -4.14, 3.4, (1, 0)),
+        pool("Water", 0.3, -2.9, 40),
         pin("Gate Pin", -1.9, F + 1.0, 2.0, (0, 1)),
         hero(-3.2, F),
         coin("Coin 1", 3.4, F + 0.3), coin("Coin 2", 4.0, F + 0.3, "Stack"),
-        inst("Tut_Swipe", "Swipe Hint", [0.3, -3.6]),
+        inst("Tut_Swipe", "Swipe Hint", [0.3, -1.2]),
     ])
-    replay(2, "win", [pull(1.0, (0.3, -2.64), "right"), pull(4.5, (-1.9, F + 1.0), "up")])
+    replay(2, "win", [pull(1.0, (0.3, -4.14), "right"), pull(4.5, (-1.9, F + 1.0), "up")])
     replay(2, "lose", [pull(1.0, (-1.9, F + 1.0), "up")])
 
     # 3. A rock on a rope over a goblin; a gate pin between goblin and hero. Cut, then open.

@@ -1,0 +1,106 @@
+// The heaviest missions played headless from their winning replays: the play scene with every
+// module the program runs but the renderer (physics, game logic, tweens, animation, silent
+// audio), 10 s of game time at 1/60 s a frame. Reports milliseconds per frame and how many times
+// faster than real time the game logic runs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/data/DataLoader.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Prefs.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Replay.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/ui/EventSystem.h"
+
+namespace {
+
+using namespace sluice;
+
+constexpr int kFrames = 600;
+constexpr float kFrame = 1 / 60.f;
+
+struct Game {
+    std::unique_ptr<Prefs> prefs;
+    std::unique_ptr<Application> app;
+    std::optional<Replay> replay;
+
+    Game(int mission, const std::filesystem::path& dir) {
+        Random::seed(1);
+        Layers::ensureLoaded();
+        prefs = std::make_unique<Prefs>(dir);
+        Prefs::setInstance(prefs.get());
+        prefs->setInt("SelectedMission", mission);
+        prefs->setInt("TryCount", 3);
+        prefs->setInt("CurrencyTokens", 200);
+        app = std::make_unique<Application>();
+        app->setPrefs(prefs.get());
+        app->addModule(std::make_unique<EventSystem>());
+        app->addModule(std::make_unique<PhysicsWorld>());
+        app->addModule(std::make_unique<TweenManager>());
+        app->addModule(std::make_unique<AnimationSystem>());
+        app->addModule(std::make_unique<AudioSystem>(false));
+        DataLoader::install(app->scenes());
+        replay = Replay::load(std::string(SLUICE_RESOURCE_DIR) + "/replays/mission_" + std::to_string(mission) +
+                              "_win.json");
+        replay->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
+            Camera* cam = Camera::main();
+            if (!cam || p.kind != Replay::Point::Kind::World) return std::nullopt;
+            return cam->worldToScreen(p.value);
+        });
+        app->scenes().loadSceneNow("Play_Scene");
+    }
+    ~Game() {
+        app.reset();
+        Prefs::setInstance(nullptr);
+    }
+    void frame() {
+        replay->feed(Time::unscaledTime());
+        app->frame(kFrame);
+    }
+};
+
+void BM_MissionPlay(benchmark::State& state) {
+    int mission = static_cast<int>(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / ("sluice_mission_bench_" + std::to_string(::getpid()));
+    Log::setEcho(false);
+    double seconds = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(dir);
+        auto game = std::make_unique<Game>(mission, dir);
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        for (int f = 0; f < kFrames; ++f) game->frame();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        frames += kFrames;
+        state.PauseTiming();
+        game.reset();
+        Log::clear();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+    double msPerFrame = seconds * 1000 / static_cast<double>(frames);
+    state.counters["ms_per_frame"] = msPerFrame;
+    state.counters["x_realtime"] = kFrame * 1000 / msPerFrame;
+}
+
+}  // namespace
+
+// 2: water on a lava pit (78 drops); 4: thirty coins and a lava pool; 10: a 50-drop lava pool on
+// three goblins.
+BENCHMARK(BM_MissionPlay)->Arg(2)->Arg(4)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
