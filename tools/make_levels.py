@@ -1,10 +1,31 @@
 #!/usr/bin/env python3
 """Writes the play scene, the level templates, missions 1 to 10 and their replays.
 
-Run from the repository root: python3 tools/make_levels.py
+Run from the repository root: python3 tools/make_levels.py (it rewrites every file it owns).
 World: 100 px per unit; the camera shows x -5.4..5.4, y -9.6..9.6; levels stay inside
-x -5..5, y -7..7 (the HUD sits above and below). Characters have their origin at the middle
-of their body (0.6 above their feet), so a coin lying on the floor is below the hero's origin.
+x -5..5, y -7..7 (the HUD sits above and below).
+
+How a level is put together (see missions() below):
+- A mission file is {"root": "Mission N" at (0, 0), children: template instances}. Walls and
+  floors are Templates/Wall and Templates/Floor with their size set on both the SpriteRenderer
+  and the BoxCollider ("Ground", "Static").
+- Characters have their origin in the middle of the body, 0.6 above their feet (hero(),
+  goblin() place them standing on a floor): a coin on the floor is then below the hero, his
+  path ray at knee height sees walls and pins, and a sword on the floor is at his height.
+  The hero faces left by default; scale [-1, 1] faces him right, towards his goal. He only
+  walks to a princess less than 3 away.
+- Pins: Templates/Pin (3.4 long), Pin_Short (2.0), Pin_Long (5.4), pulled towards +x; turn the
+  instance 90 (up), 180 (left) or -90 (down). The root's name tells pins apart, so give each
+  its own. A vertical short pin standing on the floor is a gate: it blocks the hero's path ray
+  and a goblin's sight.
+- Bars: Templates/Bar, the box starts on its right stop; a tap slides it left, the next back.
+- Ropes: Templates/Rope hangs 3 from its anchor; the invisible hook under the load goes with
+  the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
+  are told apart by their piece's name.
+- Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
+  over a pin. Lava that water touches turns to fixed rock the hero climbs over.
+- Every level needs a way to lose as well as to win: its replays (replay(), pull(), tap())
+  are checked by tests/MissionReplayTest.cpp.
 """
 import json
 import os
