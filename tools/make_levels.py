@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the play scene, the level templates, missions 1 to 10 and their replays.
 
-Run from the repository root: python3 tools/make_levels.py (it rewrites every file it owns).
+Run from the repository root: python3 tools/make_levels.py (rewrites the templates, missions and
+replays; with --scene also the first version of resources/scenes/Play_Scene.json).
 World: 100 px per unit; the camera shows x -5.4..5.4, y -9.6..9.6; levels stay inside
 x -5..5, y -7..7 (the HUD sits above and below).
 
@@ -29,6 +30,7 @@ How a level is put together (see missions() below):
 """
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
 
@@ -608,7 +610,9 @@ def main():
     for name, tree in templates().items():
         write("Templates/%s.json" % name, {"root": tree})
     missions()
-    play_scene()
+    # The play scene has grown screens made by hand since; only write its first version on request.
+    if "--scene" in sys.argv:
+        play_scene()
 
 
 if __name__ == "__main__":
