@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
@@ -45,17 +46,9 @@ bool missionDecided() {
     return gac && (gac->missionFinished || gac->missionSuccessful);
 }
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->*clip, 1.0f);
-}
-
-void mediumHaptic() {
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
-}
-
-void switchOff(const char* a, const char* b) {
-    if (auto* world = sluice::PhysicsWorld::find()) world->ignoreLayerCollision(a, b);
-}
+using ServiceCalls::mediumHaptic;
+using ServiceCalls::play;
+using ServiceCalls::switchOff;
 
 }  // namespace
 

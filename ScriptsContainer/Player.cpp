@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "ScriptsContainer/Currency_Tokens.h"
 #include "ScriptsContainer/Enemy.h"
 #include "ScriptsContainer/Game_App_Controller.h"
@@ -58,17 +59,9 @@ bool onFloor(SceneObject& o) {
     return token && token->onFloor;
 }
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->*clip);
-}
-
-void mediumHaptic() {
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
-}
-
-void switchOff(const char* a, const char* b) {
-    if (auto* world = sluice::PhysicsWorld::find()) world->ignoreLayerCollision(a, b);
-}
+using ServiceCalls::mediumHaptic;
+using ServiceCalls::play;
+using ServiceCalls::switchOff;
 
 }  // namespace
 

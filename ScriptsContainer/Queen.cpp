@@ -1,6 +1,7 @@
 #include "ScriptsContainer/Queen.h"
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "platform/anim/ParticleEffect.h"
@@ -24,17 +25,9 @@ SLUICE_DESCRIBE(Queen) {
 
 namespace {
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->*clip);
-}
-
-void mediumHaptic() {
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
-}
-
-void switchOff(const char* a, const char* b) {
-    if (auto* world = sluice::PhysicsWorld::find()) world->ignoreLayerCollision(a, b);
-}
+using ServiceCalls::mediumHaptic;
+using ServiceCalls::play;
+using ServiceCalls::switchOff;
 
 }  // namespace
 
