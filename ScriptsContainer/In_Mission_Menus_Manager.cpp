@@ -2,31 +2,68 @@
 
 #include <string>
 
+#include "ScriptsContainer/Animations/PlaySceneAnimatios.h"
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/SceneObject.h"
+#include "platform/engine/Time.h"
 #include "platform/sdk/Analytics.h"
 
 using sluice::Prefs;
+using M = In_Mission_Menus_Manager;
 
 SLUICE_DESCRIBE(In_Mission_Menus_Manager) {
-    d.field("inPlayCurrentMission", &In_Mission_Menus_Manager::inPlayCurrentMission);
-    d.field("inConclusionMission", &In_Mission_Menus_Manager::inConclusionMission);
-    d.field("inPlayCTOnHand", &In_Mission_Menus_Manager::inPlayCTOnHand);
-    d.field("currencyTokensOnHandGO", &In_Mission_Menus_Manager::currencyTokensOnHandGO);
-    d.field("currencyTokensIncentive", &In_Mission_Menus_Manager::currencyTokensIncentive);
-    d.field("conclusionSucceededSprites", &In_Mission_Menus_Manager::conclusionSucceededSprites);
-    d.field("tryActivePNG1", &In_Mission_Menus_Manager::tryActivePNG1);
-    d.field("tryActivePNG2", &In_Mission_Menus_Manager::tryActivePNG2);
-    d.field("tryActivePNG3", &In_Mission_Menus_Manager::tryActivePNG3);
-    d.field("inPlayTryActivePNG1", &In_Mission_Menus_Manager::inPlayTryActivePNG1);
-    d.field("inPlayTryActivePNG2", &In_Mission_Menus_Manager::inPlayTryActivePNG2);
-    d.field("inPlayTryActivePNG3", &In_Mission_Menus_Manager::inPlayTryActivePNG3);
-    d.op("ActivateMissionSucceeded", &In_Mission_Menus_Manager::ActivateMissionSucceeded);
-    d.op("ActivateMissionFinished", &In_Mission_Menus_Manager::ActivateMissionFinished);
-    d.op("ChangeTriesInMission", &In_Mission_Menus_Manager::ChangeTriesInMission);
+    d.field("inPlayGraphicsScreen", &M::inPlayGraphicsScreen);
+    d.field("bufferScreen", &M::bufferScreen);
+    d.field("conclusionScreen", &M::conclusionScreen);
+    d.field("missionUnsuccessfulScreen", &M::missionUnsuccessfulScreen);
+    d.field("retry", &M::retry);
+    d.field("passOver", &M::passOver);
+    d.field("purchasePopup", &M::purchasePopup);
+    d.field("purchasePopupParent", &M::purchasePopupParent);
+    d.field("storeScreen", &M::storeScreen);
+    d.field("bufferingFilter", &M::bufferingFilter);
+    d.field("inPlayCurrentMission", &M::inPlayCurrentMission);
+    d.field("inConclusionMission", &M::inConclusionMission);
+    d.field("inPlayCTOnHand", &M::inPlayCTOnHand);
+    d.field("currencyTokensOnHandGO", &M::currencyTokensOnHandGO);
+    d.field("currencyTokensIncentive", &M::currencyTokensIncentive);
+    d.field("missionSprites", &M::missionSprites);
+    d.field("missionSucceededSprites", &M::missionSucceededSprites);
+    d.field("proceedingSprites", &M::proceedingSprites);
+    d.field("conclusionSprites", &M::conclusionSprites);
+    d.field("conclusionSucceededSprites", &M::conclusionSucceededSprites);
+    d.field("tryActivePNG1", &M::tryActivePNG1);
+    d.field("tryActivePNG2", &M::tryActivePNG2);
+    d.field("tryActivePNG3", &M::tryActivePNG3);
+    d.field("inPlayTryActivePNG1", &M::inPlayTryActivePNG1);
+    d.field("inPlayTryActivePNG2", &M::inPlayTryActivePNG2);
+    d.field("inPlayTryActivePNG3", &M::inPlayTryActivePNG3);
+    d.field("doubleRewardBtn", &M::doubleRewardBtn);
+    d.field("coinAttractionPS", &M::coinAttractionPS);
+    d.field("confettiPS", &M::confettiPS);
+    d.field("playSceneAnimations", &M::playSceneAnimations);
+    d.op("ChangeTriesInMission", &M::ChangeTriesInMission);
+    d.op("ChangeAllSpritesOnStartMission", &M::ChangeAllSpritesOnStartMission);
+    d.op("OnClickEffects", &M::OnClickEffects);
+    d.op("InitializingTheMission", &M::InitializingTheMission);
+    d.op("ActivateMissionNavigatorScreen", &M::ActivateMissionNavigatorScreen);
+    d.op("DeactivateMissionNavigatorScreen", &M::DeactivateMissionNavigatorScreen);
+    d.op("VisualEasingRedo", &M::VisualEasingRedo);
+    d.op("ActivateMissionSucceeded", &M::ActivateMissionSucceeded);
+    d.op("ActivateMissionFinished", &M::ActivateMissionFinished);
+    d.op("CoinAttractionWork", &M::CoinAttractionWork);
+    d.op("SpreadingCoins", &M::SpreadingCoins);
+    d.op("CoinAttractionPS", &M::CoinAttractionPS);
+    d.op("MissionRetry", &M::MissionRetry);
+    d.op("MissionUpcoming", &M::MissionUpcoming);
+    d.op("OpenMainMenusFromMission", &M::OpenMainMenusFromMission);
+    d.op("ActivateStoreScreen", &M::ActivateStoreScreen);
 }
 
 namespace {
@@ -35,19 +72,35 @@ void mediumHaptic() {
     if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
 }
 
+void setActive(const sluice::Ref<sluice::SceneObject>& object, bool on) {
+    if (object) object->setActive(on);
+}
+
+void loadScene(const std::string& name) { sluice::Application::current().scenes().loadScene(name); }
+
 }  // namespace
 
-void In_Mission_Menus_Manager::awake() { _instance = this; }
+void M::awake() {
+    _instance = this;
+    startRoutine(VisualEasing());
+}
 
-void In_Mission_Menus_Manager::onDestroy() {
+void M::start() {
+    ChangeAllSpritesOnStartMission();
+    setActive(doubleRewardBtn, true);
+    setActive(coinAttractionPS, false);
+    setActive(confettiPS, false);
+}
+
+void M::onDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-void In_Mission_Menus_Manager::EditCurrenyTokensUI(sluice::Ref<sluice::Text> _coinText, int coin) {
+void M::EditCurrenyTokensUI(sluice::Ref<sluice::Text> _coinText, int coin) {
     if (_coinText) _coinText->setText(std::to_string(coin));
 }
 
-void In_Mission_Menus_Manager::ChangeTriesInMission(int life) {
+void M::ChangeTriesInMission(int life) {
     if (life < 0 || life > 3) return;
     const sluice::Ref<sluice::SceneObject>* sets[2][3] = {
         {&tryActivePNG1, &tryActivePNG2, &tryActivePNG3},
@@ -57,10 +110,97 @@ void In_Mission_Menus_Manager::ChangeTriesInMission(int life) {
             if (auto* icon = icons[k]->get()) icon->setActive(k < life);
 }
 
-void In_Mission_Menus_Manager::ActivateMissionSucceeded() { startRoutine(ActivateMissionSuccessfulRoutine()); }
-void In_Mission_Menus_Manager::ActivateMissionFinished() { startRoutine(ActivateMissionFinishedRoutine()); }
+void M::ChangeMissionSpriteAccrodingly(int _type, sluice::Ref<sluice::Image> _coin) {
+    if (_type < Mission_Controller::COIN || _type > Mission_Controller::PRINCESS) return;
+    if (!_coin || static_cast<std::size_t>(_type) >= proceedingSprites.size()) return;
+    _coin->setSprite(proceedingSprites[static_cast<std::size_t>(_type)]);
+}
 
-int In_Mission_Menus_Manager::RewardFor(int levelType) {
+void M::fillStrip(std::vector<sluice::Ref<sluice::Image>>& icons, std::vector<sluice::Ref<sluice::Image>>& marks,
+                  bool logGroup) {
+    int s = Prefs::instance().getInt("SelectedMission");
+    int group = s % 5 != 0 ? s / 5 : s / 5 - 1;
+    if (logGroup) sluice::Log::write("INDEX " + std::to_string(group));
+    int base = 5 * group;
+    if (auto* missions = Mission_Controller::_instance) {
+        for (int k = 0; k < 5 && k < static_cast<int>(icons.size()); ++k) {
+            int m = base + k;
+            if (m >= 0 && m < static_cast<int>(missions->levelTypeLst.size()))
+                ChangeMissionSpriteAccrodingly(missions->levelTypeLst[static_cast<std::size_t>(m)], icons[static_cast<std::size_t>(k)]);
+        }
+    }
+    int p = ((s - 1) % 5 + 5) % 5;
+    for (int k = 0; k < 5; ++k) {
+        auto i = static_cast<std::size_t>(k);
+        auto* mark = i < marks.size() ? marks[i].get() : nullptr;
+        auto* icon = i < icons.size() ? icons[i].get() : nullptr;
+        if (k < p) {
+            if (mark) mark->object().setActive(true);
+            continue;
+        }
+        if (mark) mark->object().setActive(false);
+        if (icon) icon->setColor(k == p ? sluice::Color{1, 1, 1, 1} : sluice::Color{0.25f, 0.25f, 0.25f, 1});
+    }
+}
+
+void M::ChangeAllSpritesOnStartMission() { fillStrip(missionSprites, missionSucceededSprites, false); }
+
+void M::ChangeMissionSpriteOnConclusion() { fillStrip(conclusionSprites, conclusionSucceededSprites, true); }
+
+void M::OnClickEffects() {
+    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->_click, 1.0f);
+    mediumHaptic();
+}
+
+void M::InitializingTheMission(int _level) {
+    Prefs::instance().setInt("SelectedMission", _level);
+    startRoutine(VisualEasing());
+}
+
+void M::ActivateMissionNavigatorScreen() {}
+void M::DeactivateMissionNavigatorScreen() {}
+
+void M::VisualEasingRedo() { startRoutine(VisualEasingRedoRoutine()); }
+
+sluice::Routine M::VisualEasing() { return CoverFade(false); }
+sluice::Routine M::VisualEasingRedoRoutine() { return CoverFade(true); }
+
+sluice::Routine M::CoverFade(bool reload) {
+    setActive(bufferScreen, true);
+    if (reload) {
+        if (auto* missions = Mission_Controller::_instance) missions->GetMission();
+        setActive(inPlayGraphicsScreen, true);
+    }
+    if (inPlayCurrentMission)
+        inPlayCurrentMission->setText("MISSION " + std::to_string(Prefs::instance().getInt("SelectedMission")));
+    float a = 1;
+    if (bufferingFilter) bufferingFilter->setColor({0, 0, 0, a});
+    co_await sluice::NextFrame{};
+    // Scaled time: the cover holds while the game is paused.
+    for (;;) {
+        a -= 0.35f * sluice::Time::deltaTime();
+        if (a < 0) {
+            setActive(bufferScreen, false);
+            co_return;
+        }
+        if (bufferingFilter) bufferingFilter->setColor({0, 0, 0, a});
+        co_await sluice::NextFrame{};
+    }
+}
+
+sluice::Routine M::VisualEaseUI(bool fadeAway, sluice::Ref<sluice::Image> img) {
+    float x = fadeAway ? 1.0f : 0.0f;
+    while (fadeAway ? x >= 0 : x <= 1) {
+        if (img) img->setColor({1, 1, 1, x});
+        co_await sluice::NextFrame{};
+        x += (fadeAway ? -1.0f : 1.0f) * sluice::Time::deltaTime();
+    }
+}
+
+void M::ActivateMissionSucceeded() { startRoutine(ActivateMissionSuccessfulRoutine()); }
+void M::ActivateMissionFinished() { startRoutine(ActivateMissionFinishedRoutine()); }
+
+int M::RewardFor(int levelType) {
     switch (levelType) {
     case Mission_Controller::COIN: return 50;
     case Mission_Controller::BIG_COIN: return 60;
@@ -70,13 +210,13 @@ int In_Mission_Menus_Manager::RewardFor(int levelType) {
     }
 }
 
-sluice::Routine In_Mission_Menus_Manager::ActivateMissionSuccessfulRoutine() {
+sluice::Routine M::ActivateMissionSuccessfulRoutine() {
     auto* game = Game_App_Controller::instance;
     if (!game) co_return;
     if (auto* missions = Mission_Controller::_instance) {
         int index = missions->onGoingMissionIndex - 1;
         if (index >= 0 && index < static_cast<int>(missions->levelTypeLst.size()))
-            game->incentiveCurrencyTokens += RewardFor(missions->levelTypeLst[index]);
+            game->incentiveCurrencyTokens += RewardFor(missions->levelTypeLst[static_cast<std::size_t>(index)]);
     }
     if (currencyTokensIncentive) currencyTokensIncentive->setText("+ " + std::to_string(game->incentiveCurrencyTokens));
     // The balance on hand stays as it was, so doubling the reward adds to the same base.
@@ -87,25 +227,73 @@ sluice::Routine In_Mission_Menus_Manager::ActivateMissionSuccessfulRoutine() {
 
     co_await sluice::WaitForSeconds{6};
     mediumHaptic();
-    // The success panel fades in here once the panel animator is in the scene.
+    if (auto* anim = playSceneAnimations.get())
+        anim->PanelFadeIn(anim->canvasGroupCompleteScreen, anim->rectTransformCompleteScreen, anim->animItemsCompleteScreen);
     int s = prefs.getInt("SelectedMission");
     int c = prefs.getInt("ClosedMission");
     sluice::Analytics::logEvent("completed_level" + std::to_string(s));
     if (c == s && s <= 99) prefs.setInt("ClosedMission", c + 1);
+    ChangeMissionSpriteOnConclusion();
     if (s >= 1) {
-        std::size_t mark = static_cast<std::size_t>((s - 1) % 5);
+        auto mark = static_cast<std::size_t>((s - 1) % 5);
         if (mark < conclusionSucceededSprites.size() && conclusionSucceededSprites[mark])
             conclusionSucceededSprites[mark]->object().setActive(true);
     }
     if (inConclusionMission) inConclusionMission->setText("MISSION " + std::to_string(s));
 }
 
-void In_Mission_Menus_Manager::ConfettiAndCoinAttractionWork() {
+void M::ConfettiAndCoinAttractionWork() {
     if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->_missionComplete, 1.0f);
     mediumHaptic();
+    setActive(confettiPS, true);
+    invoke("CoinAttractionWork", 3);
 }
 
-sluice::Routine In_Mission_Menus_Manager::ActivateMissionFinishedRoutine() {
+void M::CoinAttractionWork() {
+    setActive(confettiPS, false);
+    // Off and on again starts the coin flight afresh.
+    setActive(coinAttractionPS, false);
+    setActive(coinAttractionPS, true);
+    invoke("CoinAttractionPS", 2);
+    invoke("SpreadingCoins", 0.4f);
+}
+
+void M::SpreadingCoins() {
+    if (auto* audio = Audio_Controller::Instance) audio->CoinSpreading();
+}
+
+void M::CoinAttractionPS() { startRoutine(GraduallyUpdateUI()); }
+
+sluice::Routine M::GraduallyUpdateUI() {
+    sluice::Log::write("Updating ui coins");
+    auto& prefs = Prefs::instance();
+    int target = prefs.getInt("CurrencyTokens");
+    int current = 0;
+    if (inPlayCTOnHand) {
+        try {
+            std::size_t used = 0;
+            const std::string& shown = inPlayCTOnHand->text();
+            int parsed = std::stoi(shown, &used);
+            if (used == shown.size()) current = parsed;
+        } catch (...) {
+        }
+    }
+    const int steps = 10;
+    const float delay = 0.05f;
+    int increment = (target - current) / steps;
+    if (auto* audio = Audio_Controller::Instance) audio->CoinCollection();
+    for (int i = 0; i < steps; ++i) {
+        sluice::Log::write("Updating ui coins loop");
+        current += increment;
+        EditCurrenyTokensUI(inPlayCTOnHand, current);
+        mediumHaptic();
+        co_await sluice::WaitForSeconds{delay};
+    }
+    EditCurrenyTokensUI(inPlayCTOnHand, prefs.getInt("CurrencyTokens"));
+    if (auto* audio = Audio_Controller::Instance) audio->PerformLavaAudio(false);
+}
+
+sluice::Routine M::ActivateMissionFinishedRoutine() {
     co_await sluice::WaitForSeconds{2};
     auto* game = Game_App_Controller::instance;
     if (!game) co_return;
@@ -118,5 +306,30 @@ sluice::Routine In_Mission_Menus_Manager::ActivateMissionFinishedRoutine() {
         audio->PlaySound(audio->_missionIncomplete, 1.0f);
         if (audio->lavaAudioSeed) audio->lavaAudioSeed->stop();
     }
-    // The failure panel fades in here once the panel animator is in the scene.
+    if (auto* anim = playSceneAnimations.get())
+        anim->PanelFadeIn(anim->canvasGroupFailedScreen, anim->rectTransformFailedScreen, anim->animItemsFailedScreen);
+}
+
+void M::MissionRetry() {
+    OnClickEffects();
+    loadScene("Play_Scene");
+}
+
+void M::MissionUpcoming() {
+    OnClickEffects();
+    auto& prefs = Prefs::instance();
+    int s = prefs.getInt("SelectedMission");
+    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    loadScene("Play_Scene");
+}
+
+void M::OpenMainMenusFromMission() {
+    OnClickEffects();
+    if (auto* audio = Audio_Controller::Instance; audio && audio->lavaAudioSeed) audio->lavaAudioSeed->stop();
+    loadScene("Menus_Scene");
+}
+
+void M::ActivateStoreScreen() {
+    Prefs::instance().setString("Required_Panel_Key", "Store");
+    loadScene("Menus_Scene");
 }
