@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <typeinfo>
 
 #include <box2d/box2d.h>
 
@@ -11,7 +12,11 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/BodyLink.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/EdgeCollider.h"
+#include "platform/physics/PolygonCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/ShapeBuild.h"
 
@@ -313,6 +318,10 @@ void PhysicsWorld::attach(Collider& c, const Rigidbody* skip) {
         listLink(l);
     }
     c.attached_ = true;
+    // Contacts skip the shapes' own empty hooks; a shape made elsewhere may hear them.
+    const std::type_info& t = typeid(c);
+    c.plainShape_ = t == typeid(CircleCollider) || t == typeid(BoxCollider) || t == typeid(PolygonCollider) ||
+                    t == typeid(EdgeCollider);
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     build(c);
@@ -573,12 +582,18 @@ void PhysicsWorld::writeBack() {
         Vec2 p{bp.x, bp.y};
         float r = b->GetAngle() * kDegPerRad;
         SceneObject& o = *l->object;
+        const unsigned before = l->key;  // syncLinks left it at the object's key, and nothing moved since
         if (p != l->pos) o.setPosition(p);
         if (r != l->rot) o.setRotation(r);
         l->pos = p;
         l->rot = r;
         l->key = transformKey(o);
         if (o.parent()) nested = true;
+        // Colliders on the body's own object that were up to date still are: only the pose moved,
+        // and that needs no new shape. The next syncColliders then passes them by.
+        if (l->key != before)
+            for (Collider* c : l->rigidbody->colliders_)
+                if (c->key_ == before && &c->object() == &o && c->keyParent_ == o.parent()) c->key_ = l->key;
     }
     if (!nested) return;
     // A body below another moving body: the parent's write moved it again; put it back (parents
@@ -610,6 +625,25 @@ void PhysicsWorld::geometry(b2Contact* c, Pending& p) {
     p.trigger = fa->IsSensor() || fb->IsSensor();
     int n = c->GetManifold()->pointCount;
     if (!p.trigger && n > 0) {
+        const b2Manifold& m = *c->GetManifold();
+        if (m.type == b2Manifold::e_circles) {
+            // Two circles, most of what touches in a pile of drops: Box2D's own sums, without the call.
+            const b2Transform& xa = fa->GetBody()->GetTransform();
+            const b2Transform& xb = fb->GetBody()->GetTransform();
+            b2Vec2 normal(1.0f, 0.0f);
+            b2Vec2 pointA = b2Mul(xa, m.localPoint);
+            b2Vec2 pointB = b2Mul(xb, m.points[0].localPoint);
+            if (b2DistanceSquared(pointA, pointB) > b2_epsilon * b2_epsilon) {
+                normal = pointB - pointA;
+                normal.Normalize();
+            }
+            b2Vec2 cA = pointA + fa->GetShape()->m_radius * normal;
+            b2Vec2 cB = pointB - fb->GetShape()->m_radius * normal;
+            b2Vec2 s = 0.5f * (cA + cB);
+            p.point = {s.x, s.y};
+            p.normal = {normal.x, normal.y};
+            return;
+        }
         b2WorldManifold wm;
         c->GetWorldManifold(&wm);
         b2Vec2 s = wm.points[0];
@@ -661,6 +695,8 @@ void PhysicsWorld::beginContact(b2Contact* c) {
     } else {
         if (resumes(a, b)) return;
         begun_.push_back(c);
+        // Marks both, so the persist walk looks up begun_ only for contacts that may be in it.
+        a->begunStep_ = b->begunStep_ = steps_;
     }
     Pending p{a, b, {}, {}, false};
     geometry(c, p);
@@ -696,7 +732,7 @@ void PhysicsWorld::collectPersists() {
             PairState& st = it->second;
             if (st.beganStep == steps_ || st.persistStep == steps_) continue;  // once per pair and step
             st.persistStep = steps_;
-        } else if (!begun_.empty() && std::binary_search(begun_.begin(), begun_.end(), c, std::less<const b2Contact*>())) {
+        } else if (a->begunStep_ == steps_ && b->begunStep_ == steps_ && std::binary_search(begun_.begin(), begun_.end(), c, std::less<const b2Contact*>())) {
             continue;
         }
         Pending p{a, b, {}, {}, false};
@@ -706,29 +742,32 @@ void PhysicsWorld::collectPersists() {
 }
 
 namespace {
-void tell(SceneObject& o, const Contact& ct, bool begin) {
+// `quiet` and `rb` are components whose contact hooks are known to do nothing: they are passed by.
+void tell(SceneObject& o, const Contact& ct, bool begin, const Component* quiet, const Component* rb) {
     // By index: a handler may add components (they hear from the next contact on).
     const std::size_t n = o.components().size();
     for (std::size_t i = 0; i < n && i < o.components().size(); ++i) {
         Component* comp = o.components()[i].get();
-        if (!comp->isActiveAndEnabled()) continue;
+        if (comp == quiet || comp == rb || !comp->isActiveAndEnabled()) continue;
         if (begin) comp->onContactBegin(ct);
         else comp->onContactPersist(ct);
     }
 }
 
-void tellSide(Collider* own, Collider* other, Vec2 point, Vec2 normal, bool trigger, bool begin) {
+void tellSide(Collider* own, Collider* other, Vec2 point, Vec2 normal, bool trigger, bool begin, bool plain) {
     if (!own->inWorld() || !other->inWorld()) return;  // a handler before this one took it out
     Contact ct{&other->object(), other, own, point, normal, trigger};
     SceneObject& o = own->object();
-    tell(o, ct, begin);
-    if (Rigidbody* rb = own->attachedRigidbody(); rb && &rb->object() != &o && own->inWorld()) tell(rb->object(), ct, begin);
+    Rigidbody* rb = own->attachedRigidbody();
+    tell(o, ct, begin, plain ? own : nullptr, rb);
+    // Read again: a handler may have moved the collider to another body.
+    if (Rigidbody* r = own->attachedRigidbody(); r && &r->object() != &o && own->inWorld()) tell(r->object(), ct, begin, nullptr, r);
 }
 }  // namespace
 
 void PhysicsWorld::deliver(const Pending& p, bool begin) {
-    tellSide(p.a, p.b, p.point, p.normal, p.trigger, begin);
-    tellSide(p.b, p.a, p.point, -p.normal, p.trigger, begin);
+    tellSide(p.a, p.b, p.point, p.normal, p.trigger, begin, p.a->plainShape_);
+    tellSide(p.b, p.a, p.point, -p.normal, p.trigger, begin, p.b->plainShape_);
 }
 
 // ---------------------------------------------------------------------------------------------
