@@ -78,6 +78,13 @@ void setActive(const sluice::Ref<sluice::SceneObject>& object, bool on) {
 
 void loadScene(const std::string& name) { sluice::Application::current().scenes().loadScene(name); }
 
+// Under the canvas the cover is drawn by an image on the filter's object, which takes the same colour.
+void setCoverColor(const sluice::Ref<sluice::SpriteRenderer>& filter, sluice::Color c) {
+    if (!filter) return;
+    filter->setColor(c);
+    if (auto* image = filter->object().getComponent<sluice::Image>()) image->setColor(c);
+}
+
 }  // namespace
 
 void M::awake() {
@@ -174,7 +181,7 @@ sluice::Routine M::CoverFade(bool reload) {
     if (inPlayCurrentMission)
         inPlayCurrentMission->setText("MISSION " + std::to_string(Prefs::instance().getInt("SelectedMission")));
     float a = 1;
-    if (bufferingFilter) bufferingFilter->setColor({0, 0, 0, a});
+    setCoverColor(bufferingFilter, {0, 0, 0, a});
     co_await sluice::NextFrame{};
     // Scaled time: the cover holds while the game is paused.
     for (;;) {
@@ -183,7 +190,7 @@ sluice::Routine M::CoverFade(bool reload) {
             setActive(bufferScreen, false);
             co_return;
         }
-        if (bufferingFilter) bufferingFilter->setColor({0, 0, 0, a});
+        setCoverColor(bufferingFilter, {0, 0, 0, a});
         co_await sluice::NextFrame{};
     }
 }
