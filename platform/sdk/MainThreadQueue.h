@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <functional>
+
+namespace sluice {
+
+/// Where the phone services hand their completions and events to the game: any thread may post,
+/// and the services module runs what was posted once a frame, at the start of the frame, on the
+/// main thread. So no service ever calls game code from inside a call or a timer of its own.
+class MainThreadQueue final {
+public:
+    /// Thread-safe. Runs at the next drain.
+    static void post(std::function<void()> step);
+    /// Runs, in posting order, what was posted before the drain began; steps posted while it
+    /// runs wait for the next drain. Main thread only. Returns how many ran.
+    static std::size_t drain();
+    /// Steps waiting for the next drain.
+    static std::size_t pending();
+    /// Drops every waiting step (tests, shutdown).
+    static void clear();
+};
+
+}  // namespace sluice
