@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ScriptsContainer/Animations/PlaySceneAnimatios.h"
+#include "ScriptsContainer/Animations/StorePanelAnimScript.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/In_Mission_Menus_Manager.h"
 #include "ScriptsContainer/Mission_Controller.h"
@@ -18,6 +19,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
@@ -245,6 +247,38 @@ TEST_F(InMissionScreens, StoreButtonAsksForTheStoreBeforeTheMenusLoad) {
     EXPECT_TRUE(Application::current().scenes().loadPending());
     run(0.05f);
     EXPECT_EQ(Application::current().scenes().activeScene()->name(), "Menus_Scene");
+}
+
+TEST_F(InMissionScreens, StoreTabsShowOneListAndAnUnknownTabOnlyShrinksTheItems) {
+    Scene& scene = *Application::current().scenes().activeScene();
+    auto& store = *scene.addRoot(std::make_unique<SceneObject>("Store"));
+    auto* anim = store.addComponent<StorePanelAnimScript>();
+    Ref<SceneObject>* parents[] = {&anim->coinsPanelParent, &anim->bgsPanelParent, &anim->envsPanelParent};
+    std::vector<Ref<SceneObject>>* lists[] = {&anim->coinsPanelObjs, &anim->bgsPanelObjs, &anim->envsPanelObjs};
+    store.wakeTree();
+    for (int t = 0; t < 3; ++t) {
+        auto* tab = scene.addRoot(std::make_unique<SceneObject>("Tab " + std::to_string(t)));
+        for (int i = 0; i < 2; ++i) {
+            auto* item = scene.addRoot(std::make_unique<SceneObject>("Item"));
+            item->setParent(tab, false);
+            lists[t]->push_back(Ref<SceneObject>(item));
+        }
+        tab->wakeTree();
+        *parents[t] = Ref<SceneObject>(tab);
+    }
+
+    anim->ButtonObjectsAnimations(2);
+    run(0.5f);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ((*parents[t])->activeSelf(), t == 1) << t;
+        for (auto& item : *lists[t]) EXPECT_EQ(item->localScale(), t == 1 ? (Vec2{1, 1}) : (Vec2{0, 0})) << t;
+    }
+    anim->ButtonObjectsAnimations(7);
+    run(0.1f);
+    for (int t = 0; t < 3; ++t) {
+        EXPECT_EQ((*parents[t])->activeSelf(), t == 1) << t;
+        for (auto& item : *lists[t]) EXPECT_EQ(item->localScale(), (Vec2{0, 0})) << t;
+    }
 }
 
 }  // namespace
