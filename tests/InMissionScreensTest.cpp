@@ -23,6 +23,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 
@@ -219,6 +220,19 @@ TEST_F(InMissionScreens, PauseStopsTheGameWhileThePanelFinishesComingIn) {
     run(0.2f);
     EXPECT_TRUE(waited);
     EXPECT_NE(body->position(), at);
+}
+
+TEST_F(InMissionScreens, LeavingThePausedMissionStartsTheNextSceneRunning) {
+    anim_->FadeInPauseCall();
+    run(0.75f);
+    ASSERT_FLOAT_EQ(Time::timeScale(), 0);
+    auto* retry = Application::current().scenes().findObject("Canvas/Pause Panel/Window/Retry");
+    ASSERT_NE(retry, nullptr);
+    retry->getComponent<Button>()->click();
+    run(0.05f);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+    ASSERT_NE(Game_App_Controller::instance, nullptr);
+    EXPECT_FALSE(Game_App_Controller::instance->missionFinished);
 }
 
 TEST_F(InMissionScreens, PauseAfterTheOutcomeDoesNothing) {
