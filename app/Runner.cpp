@@ -19,6 +19,9 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/Analytics.h"
+#include "platform/sdk/ServicesModule.h"
+#include "platform/sdk/ServicesSettings.h"
 #include "platform/sdk/Toast.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/EventSystem.h"
@@ -49,6 +52,7 @@ Runner::Runner(const Options& options) : options_(options) {
     Random::seed(options.seed);
     Device::setNetworkReachable(!options.offline);
     Layers::ensureLoaded();
+    Analytics::setDataDir(dataDir_);
 
     prefs_ = std::make_unique<Prefs>(dataDir_);
     Prefs::setInstance(prefs_.get());
@@ -56,6 +60,8 @@ Runner::Runner(const Options& options) : options_(options) {
 
     app_ = std::make_unique<Application>();
     app_->setPrefs(prefs_.get());
+    // The phone services' overlays sit above the UI, so they see the pointer before it.
+    app_->addModule(std::make_unique<ServicesModule>(ServicesSettings::load(Resources::root(), dataDir_)));
     app_->addModule(std::make_unique<EventSystem>());
     app_->addModule(std::make_unique<PhysicsWorld>());
     app_->addModule(std::make_unique<TweenManager>());

@@ -54,6 +54,7 @@ public:
     DataProbe() { ++liveProbes(); }
     ~DataProbe() override { --liveProbes(); }
     int count = 0;
+    int _tries = 0;  // the game names some fields with a leading underscore
     float speed = 0;
     bool on = false;
     std::string label;
@@ -73,6 +74,7 @@ public:
 };
 SLUICE_DESCRIBE(DataProbe) {
     d.field("count", &DataProbe::count);
+    d.field("_tries", &DataProbe::_tries);
     d.field("speed", &DataProbe::speed);
     d.field("on", &DataProbe::on);
     d.field("label", &DataProbe::label);
@@ -150,7 +152,7 @@ TEST_F(DataFiles, SceneBuildsNestedObjectsFieldsAndReferences) {
            {"name": "Goal", "active": false, "components": [{"type": "DataTarget", "hp": 7}]}
          ]},
         {"name": "Canvas", "children": [{"name": "Panel", "children": [{"name": "Button", "components": [
-          {"type": "DataProbe", "_why": "one field of each kind", "count": 3, "speed": 2.5, "on": true,
+          {"type": "DataProbe", "_why": "one field of each kind", "_tries": 2, "count": 3, "speed": 2.5, "on": true,
            "label": "go", "at": [1, -2], "at3": [1, 2, 3], "tint": "#ff000080", "sprite": "hero",
            "sound": "click", "spawn": "Templates/Coin", "mood": "Angry", "target": "World/Pins",
            "partner": "World/Goal", "stops": ["World", "Canvas/Panel", "Canvas/Panel/Button"],
@@ -178,6 +180,7 @@ TEST_F(DataFiles, SceneBuildsNestedObjectsFieldsAndReferences) {
     auto* p = button.getComponent<DataProbe>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->count, 3);
+    EXPECT_EQ(p->_tries, 2) << "a field named with an underscore is a field, not a comment";
     EXPECT_FLOAT_EQ(p->speed, 2.5f);
     EXPECT_TRUE(p->on);
     EXPECT_EQ(p->label, "go");
@@ -368,7 +371,7 @@ TEST_F(DataFiles, EveryFaultNamesFileObjectAndField) {
         {"set of an unknown field",
          {{"Templates/Pin.json", pin},
           {"scenes/Bad.json", sceneWith(R"({"template": "Templates/Pin", "set": [{"component": "DataProbe", "field": "sped", "value": 1}]})")}},
-         "Bad", bad + ": object \"Pin\", component DataProbe, field \"sped\"", "set[0]: unknown field (known: count, speed,"},
+         "Bad", bad + ": object \"Pin\", component DataProbe, field \"sped\"", "set[0]: unknown field (known: count, _tries, speed,"},
         {"set value of the wrong type",
          {{"Templates/Pin.json", pin},
           {"scenes/Bad.json", sceneWith(R"({"template": "Templates/Pin", "name": "P", "set": [{"component": "DataProbe", "field": "speed", "value": "x"}]})")}},

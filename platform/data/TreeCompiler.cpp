@@ -205,8 +205,11 @@ void TreeCompiler::compileComponents(const json& list, CompiledNode& n, const st
         if (!info->create) fail(path, typeName, {}, "this class cannot be created from a file");
         CompiledComponent cc{info, {}};
         for (auto& [k, v] : c.items()) {
-            if (k == "type" || ignored(k)) continue;
+            if (k == "type") continue;
             const FieldInfo* f = info->field(k);
+            // The game's own fields may start with "_" (_triesToPlay, _click): only keys that
+            // name no field are comments.
+            if (!f && ignored(k)) continue;
             if (!f) fail(path, typeName, k, "unknown field (" + fieldNames(*info) + ")");
             cc.fields.push_back({f, &v});
         }

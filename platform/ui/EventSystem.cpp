@@ -148,6 +148,8 @@ void EventSystem::release(Button* over) {
 void EventSystem::beginFrame() {
     bool pressed = Input::pressedThisFrame(), released = Input::releasedThisFrame(), held = Input::held();
     if (!pressed && !released && !pressed_ && !gestureOnUi_) return;  // nothing to route
+    // An overlay drawn over the UI (a full-screen ad, the consent form) took this press first.
+    if (Input::pressTakenByUi() && !pressed_ && !gestureOnUi_) return;
 
     drawOrder(order_);
     SceneObject* hit = hitIn(order_, Input::position());
