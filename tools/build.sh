@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Configures and builds one build type into build/<type> (Release by default).
 # Usage: tools/build.sh [Release|Debug|Sanitize] [cmake targets...]
+# The build's own output goes to standard error; the last line on standard output is the build
+# directory, for the scripts that run what was built.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 type="${1:-Release}"; shift || true
@@ -9,12 +11,12 @@ case "$type" in
   Sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DSLUICE_SANITIZE=ON -DSLUICE_BENCH=OFF) ;;
   *) args=(-DCMAKE_BUILD_TYPE="$type") ;;
 esac
-cmake -S "$here" -B "$dir" "${args[@]}" > /dev/null
+cmake -S "$here" -B "$dir" "${args[@]}" >&2
 jobs="$(nproc 2>/dev/null || echo 2)"
 [ "$jobs" -gt 4 ] && jobs=4
 if [ $# -gt 0 ]; then
-  cmake --build "$dir" -j "$jobs" --target "$@"
+  cmake --build "$dir" -j "$jobs" --target "$@" >&2
 else
-  cmake --build "$dir" -j "$jobs"
+  cmake --build "$dir" -j "$jobs" >&2
 fi
 echo "$dir"
