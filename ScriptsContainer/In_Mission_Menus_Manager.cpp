@@ -7,6 +7,7 @@
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -68,9 +69,7 @@ SLUICE_DESCRIBE(In_Mission_Menus_Manager) {
 
 namespace {
 
-void mediumHaptic() {
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
-}
+using ServiceCalls::mediumHaptic;
 
 void setActive(const sluice::Ref<sluice::SceneObject>& object, bool on) {
     if (object) object->setActive(on);

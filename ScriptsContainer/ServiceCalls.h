@@ -1,5 +1,5 @@
 #pragma once
-// The calls the characters make into the persistent services. Each one is skipped when the
+// The calls the game's scripts make into the persistent services. Each one is skipped when the
 // scene lacks that service (a test level, a scene without sound).
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"

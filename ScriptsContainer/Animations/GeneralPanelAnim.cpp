@@ -1,6 +1,7 @@
 #include "ScriptsContainer/Animations/GeneralPanelAnim.h"
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -20,9 +21,7 @@ SLUICE_DESCRIBE(GeneralPanelAnim) {
 
 namespace {
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->*clip, 1.0f);
-}
+using ServiceCalls::play;
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "ScriptsContainer/Animations/PlaySceneAnimatios.h"
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
@@ -35,9 +36,7 @@ SLUICE_DESCRIBE(PlaySceneAnimatios) {
 
 namespace {
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->*clip, 1.0f);
-}
+using ServiceCalls::play;
 
 void setPanelActive(const Ref<sluice::CanvasGroup>& group, const Ref<sluice::RectTransform>& rect, bool on) {
     if (group) group->object().setActive(on);

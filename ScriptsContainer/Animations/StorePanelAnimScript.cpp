@@ -1,6 +1,7 @@
 #include "ScriptsContainer/Animations/StorePanelAnimScript.h"
 
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdk/Analytics.h"
@@ -32,9 +33,7 @@ SLUICE_DESCRIBE(StorePanelAnimScript) {
 
 namespace {
 
-void play(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->*clip, 1.0f);
-}
+using ServiceCalls::play;
 
 void setActive(const Ref<SceneObject>& object, bool on) {
     if (object) object->setActive(on);
@@ -83,7 +82,7 @@ void StorePanelAnimScript::DeactivateObject() {
 
 void StorePanelAnimScript::ButtonObjectsAnimations(int index) {
     play(&Audio_Controller::_click);
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
+    ServiceCalls::mediumHaptic();
     startRoutine(SwitchTab(index));
 }
 
