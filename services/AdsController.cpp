@@ -11,6 +11,8 @@ SLUICE_DESCRIBE(AdsController) {
     d.op("ShowBannerAd", &AdsController::ShowBannerAd);
     d.op("RequestAndLoadInterstitialAd", &AdsController::RequestAndLoadInterstitialAd);
     d.op("ShowInterstitialAd", &AdsController::ShowInterstitialAd);
+    d.op("HideBannerAd", &AdsController::HideBannerAd);
+    d.op("ShowRewardedVideoAd", &AdsController::ShowRewardedVideoAd);
 }
 
 void AdsController::BannerView::Destroy() {
@@ -35,3 +37,5 @@ void AdsController::onDestroy() {
 void AdsController::ShowBannerAd() { sluice::Log::write("Ads: banner requested"); }
 void AdsController::RequestAndLoadInterstitialAd() { sluice::Log::write("Ads: interstitial requested"); }
 void AdsController::ShowInterstitialAd() { sluice::Log::write("Ads: interstitial shown"); }
+void AdsController::HideBannerAd() { sluice::Log::write("Ads: banner hidden"); }
+void AdsController::ShowRewardedVideoAd() { sluice::Log::write("Ads: rewarded video requested"); }

@@ -22,6 +22,12 @@ public:
 
     static inline AdsController* Instance = nullptr;
 
+    // Remote switches (read 4 s after start) and pending rewards the screens set before a video.
+    bool loadinginitbool = true;
+    bool passOverBool = false;
+    bool multiplyCoinsBool = false;
+    bool unlockLevelOnAdBool = false;
+
     // Interstitial pacing: outcomes between interstitials (remote values) and outcomes so far.
     int showIntAdCounterOnComplete = 0;
     int showIntAdCounterOnFail = 0;
@@ -34,6 +40,8 @@ public:
     void onDestroy() override;
 
     void ShowBannerAd();
+    void HideBannerAd();
     void RequestAndLoadInterstitialAd();
     void ShowInterstitialAd();
+    void ShowRewardedVideoAd();
 };
