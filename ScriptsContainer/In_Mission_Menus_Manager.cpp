@@ -1,19 +1,25 @@
 #include "ScriptsContainer/In_Mission_Menus_Manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "ScriptsContainer/Animations/PlaySceneAnimatios.h"
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/Analytics.h"
+#include "platform/ui/Button.h"
+#include "services/AdsController.h"
+#include "services/ShowToast.h"
 
 using sluice::Prefs;
 using M = In_Mission_Menus_Manager;
@@ -65,6 +71,16 @@ SLUICE_DESCRIBE(In_Mission_Menus_Manager) {
     d.op("MissionUpcoming", &M::MissionUpcoming);
     d.op("OpenMainMenusFromMission", &M::OpenMainMenusFromMission);
     d.op("ActivateStoreScreen", &M::ActivateStoreScreen);
+    d.op("MissionPassOver", &M::MissionPassOver);
+    d.op("PassOverReward", &M::PassOverReward);
+    d.op("MissionPassCheck", &M::MissionPassCheck);
+    d.op("ClosePurchasePopUp", &M::ClosePurchasePopUp);
+    d.op("MultiplyingCurrecyTokens", &M::MultiplyingCurrecyTokens);
+    d.op("GiveMultiplyReward", &M::GiveMultiplyReward);
+    d.op("PurchasePlayTries", &M::PurchasePlayTries);
+    d.op("PurchaseTryWatchingAd", &M::PurchaseTryWatchingAd);
+    d.op("EditCurrenyTokensUIAfterPurchaseonStore", &M::EditCurrenyTokensUIAfterPurchaseonStore);
+    d.op("BlockAdvertisements", &M::BlockAdvertisements);
 }
 
 namespace {
@@ -339,3 +355,133 @@ void M::ActivateStoreScreen() {
     Prefs::instance().setString("Required_Panel_Key", "Store");
     loadScene("Menus_Scene");
 }
+
+void M::MissionPassOver() {
+    OnClickEffects();
+    if (!sluice::Device::networkReachable()) {
+        ShowToast::showToastMessage("No Internet Available!");
+        return;
+    }
+    sluice::Log::write("mission pass over");
+    if (auto* ads = AdsController::Instance) {
+        ads->passOverBool = true;
+        ads->ShowRewardedVideoAd();
+    }
+}
+
+void M::PassOverReward() {
+    auto& prefs = Prefs::instance();
+    int s = prefs.getInt("SelectedMission");
+    int c = prefs.getInt("ClosedMission");
+    // Skipping the newest open mission opens the next one; mission 100 stays the last.
+    if (s == c) prefs.setInt("ClosedMission", s < 100 ? s + 1 : s);
+    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    loadScene("Play_Scene");
+}
+
+void M::MissionPassCheck(int ctPrice) {
+    OnClickEffects();
+    auto& prefs = Prefs::instance();
+    int coins = prefs.getInt("CurrencyTokens");
+    if (coins >= ctPrice) {
+        prefs.setInt("CurrencyTokens", coins - ctPrice);
+        PassOverReward();
+        return;
+    }
+    startRoutine(AnimateScale(purchasePopup, {0, 0}, {1, 1}, 0.3f, nullptr));
+    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->_bigKnife, 1.0f);
+    mediumHaptic();
+    setActive(purchasePopupParent, true);
+    setActive(purchasePopup, true);
+}
+
+void M::ClosePurchasePopUp() {
+    if (auto* audio = Audio_Controller::Instance) {
+        audio->PlaySound(audio->_click, 1.0f);
+        audio->PlaySound(audio->_bigKnife, 1.0f);
+    }
+    mediumHaptic();
+    startRoutine(AnimateScale(purchasePopup, {1, 1}, {0, 0}, 0.3f, [this] {
+        setActive(purchasePopup, false);
+        setActive(purchasePopupParent, false);
+    }));
+}
+
+sluice::Routine M::AnimateScale(sluice::Ref<sluice::SceneObject> obj, sluice::Vec2 startScale, sluice::Vec2 endScale,
+                                float duration, std::function<void()> onComplete) {
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += sluice::Time::deltaTime();
+        float t = std::clamp(elapsed / duration, 0.0f, 1.0f);
+        if (obj) obj->setLocalScale({startScale.x + (endScale.x - startScale.x) * t,
+                                     startScale.y + (endScale.y - startScale.y) * t});
+        co_await sluice::NextFrame{};
+    }
+    if (obj) obj->setLocalScale(endScale);
+    if (onComplete) onComplete();
+}
+
+void M::MultiplyingCurrecyTokens() {
+    OnClickEffects();
+    if (!sluice::Device::networkReachable()) {
+        ShowToast::showToastMessage("No Internet Available!");
+        return;
+    }
+    if (auto* ads = AdsController::Instance) {
+        ads->multiplyCoinsBool = true;
+        ads->ShowRewardedVideoAd();
+    }
+    sluice::Log::write("Double coins reward here!");
+}
+
+void M::GiveMultiplyReward() {
+    auto* game = Game_App_Controller::instance;
+    if (!game) return;
+    game->incentiveCurrencyTokens *= 2;
+    if (currencyTokensIncentive) currencyTokensIncentive->setText("+ " + std::to_string(game->incentiveCurrencyTokens));
+    setActive(doubleRewardBtn, false);
+    // The success stored the balance plus one reward; the base on hand plus the doubled one adds it once more.
+    game->currenyTokensOnHand += game->incentiveCurrencyTokens;
+    Prefs::instance().setInt("CurrencyTokens", game->currenyTokensOnHand);
+    CoinAttractionWork();
+}
+
+void M::PurchasePlayTries() {
+    OnClickEffects();
+    auto* game = Game_App_Controller::instance;
+    if (!game) return;
+    if (game->currenyTokensOnHand < 500) return;
+    if (game->_triesToPlay > 2) return;
+    game->currenyTokensOnHand -= 500;
+    game->_triesToPlay += 1;
+    auto& prefs = Prefs::instance();
+    prefs.setInt("CurrencyTokens", game->currenyTokensOnHand);
+    prefs.setInt("TryCount", game->_triesToPlay);
+    EditCurrenyTokensUI(currencyTokensOnHandGO, game->currenyTokensOnHand);
+    ChangeTriesInMission(game->_triesToPlay);
+    setActive(retry, true);
+    if (retry)
+        if (auto* button = retry->getComponent<sluice::Button>()) button->setInteractable(true);
+    setActive(passOver, true);
+    if (auto* menu = sluice::Application::current().scenes().findComponent<Display_Controller>())
+        menu->EditCurrentTokensUI();
+}
+
+void M::PurchaseTryWatchingAd() {
+    auto* game = Game_App_Controller::instance;
+    if (!game) return;
+    if (game->_triesToPlay >= 3) return;
+    game->_triesToPlay += 1;
+    auto& prefs = Prefs::instance();
+    prefs.setInt("CurrencyTokens", game->currenyTokensOnHand);
+    prefs.setInt("TryCount", game->_triesToPlay);
+    ChangeTriesInMission(game->_triesToPlay);
+}
+
+void M::EditCurrenyTokensUIAfterPurchaseonStore() {
+    int coins = Prefs::instance().getInt("CurrencyTokens");
+    if (auto* game = Game_App_Controller::instance) game->currenyTokensOnHand = coins;
+    EditCurrenyTokensUI(currencyTokensOnHandGO, coins);
+}
+
+void M::BlockAdvertisements() {}

@@ -1,9 +1,11 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Describe.h"
+#include "platform/engine/Math.h"
 #include "platform/engine/Routine.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SpriteRenderer.h"
@@ -90,6 +92,28 @@ public:
     void MissionUpcoming();
     void OpenMainMenusFromMission();
     void ActivateStoreScreen();
+
+    /// Skip the mission by a rewarded video (needs the network).
+    void MissionPassOver();
+    /// The skip itself, paid by the ads controller: the next mission opens and loads.
+    void PassOverReward();
+    /// Skip for `ctPrice` coins, or the not-enough-coins pop-up.
+    void MissionPassCheck(int ctPrice);
+    void ClosePurchasePopUp();
+    /// Scales `obj` from `startScale` to `endScale` over `duration` scaled seconds, then `onComplete`.
+    sluice::Routine AnimateScale(sluice::Ref<sluice::SceneObject> obj, sluice::Vec2 startScale, sluice::Vec2 endScale,
+                                 float duration, std::function<void()> onComplete);
+    /// Double the reward by a rewarded video (needs the network).
+    void MultiplyingCurrecyTokens();
+    /// The doubled reward, paid by the ads controller: reward counted once more, coins fly again.
+    void GiveMultiplyReward();
+    /// One try for 500 coins, while there are 2 or fewer.
+    void PurchasePlayTries();
+    /// One try, no coins; nothing at 3 or more.
+    void PurchaseTryWatchingAd();
+    /// The failure panel's coins again from the store (after buying in the store).
+    void EditCurrenyTokensUIAfterPurchaseonStore();
+    void BlockAdvertisements();
 
     /// Coins for winning a mission of that level type.
     static int RewardFor(int levelType);
