@@ -16,7 +16,7 @@ T number(const std::string& flag, const std::string& text) {
 const char* Options::usage() {
     return "usage: sluice [--headless] [--scene NAME] [--mission N] [--replay FILE] [--seconds S]\n"
            "              [--screenshot FILE.png] [--data-dir DIR] [--seed N] [--offline]\n"
-           "              [--debug-physics] [--write-schema DIR]";
+           "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]";
 }
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -36,6 +36,11 @@ Options Options::parse(const std::vector<std::string>& args) {
         else if (a == "--screenshot") o.screenshot = value();
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--write-schema") o.writeSchema = value();
+        else if (a == "--today") {
+            const std::string& text = value();
+            o.today = sluice::Calendar::parse(text);
+            if (!o.today) throw std::invalid_argument("--today needs a date YYYY-MM-DD, got \"" + text + "\"");
+        }
         else if (a == "--mission") {
             int m = number<int>(a, value());
             if (m < 1 || m > 100) throw std::invalid_argument("--mission must be from 1 to 100, got " + std::to_string(m));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/Calendar.h"
+
 /// The program's command line.
 struct Options {
     bool headless = false;
@@ -15,6 +17,8 @@ struct Options {
     std::optional<std::string> dataDir;
     unsigned seed = 1;
     bool offline = false;
+    /// --today YYYY-MM-DD: the date the daily reward sees instead of the clock's.
+    std::optional<sluice::Calendar::Date> today;
     bool debugPhysics = false;
     std::optional<std::string> writeSchema;
     bool help = false;

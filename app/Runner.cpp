@@ -51,6 +51,7 @@ Runner::Runner(const Options& options) : options_(options) {
 
     Random::seed(options.seed);
     Device::setNetworkReachable(!options.offline);
+    if (options.today) Calendar::setOverride(options.today);
     Layers::ensureLoaded();
     Analytics::setDataDir(dataDir_);
 
@@ -103,6 +104,7 @@ Runner::~Runner() {
     Prefs::setInstance(nullptr);
     prefs_.reset();
     Log::removeSink(logSink_);
+    if (options_.today) Calendar::setOverride(std::nullopt);
 }
 
 std::string Runner::firstScene() const {
