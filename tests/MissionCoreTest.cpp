@@ -27,6 +27,8 @@
 #include "platform/engine/Time.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/sdk/ServicesModule.h"
+#include "platform/sdk/ServicesSettings.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
@@ -176,6 +178,7 @@ TEST_F(MissionCore, WinSavesTheRewardAtOnceAndOpensTheNextMissionLater) {
 }
 
 TEST_F(MissionCore, InterstitialFollowsEverySecondOutcomeOfEachKind) {
+    app_->addModule(std::make_unique<ServicesModule>(ServicesSettings::load(kRealResources)));
     SceneObject& adsObject = object("Ads");
     auto& ads = with<AdsController>(adsObject);
     ads.showIntAdCounterOnFail = 2;
@@ -191,22 +194,25 @@ TEST_F(MissionCore, InterstitialFollowsEverySecondOutcomeOfEachKind) {
     EXPECT_EQ(ads.playCounterForFail, 1);
     mission('S');
     EXPECT_EQ(ads.playCounterForComplete, 1) << "outcomes are counted apart";
-    EXPECT_EQ(countLines("Ads: interstitial requested"), 0);
+    EXPECT_EQ(countLines("Ads: loading test interstitial"), 0);
 
     mission('F');
     EXPECT_EQ(ads.playCounterForFail, 0);
-    EXPECT_EQ(countLines("Ads: interstitial requested"), 1);
+    EXPECT_EQ(countLines("Ads: loading test interstitial"), 1);
     run(2.9f);
-    EXPECT_EQ(countLines("Ads: interstitial shown"), 0);
-    run(0.2f);
-    EXPECT_EQ(countLines("Ads: interstitial shown"), 1);
+    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 0);
+    run(0.2f);  // the ads controller's loading screen, then the ad
+    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 0);
+    run(0.6f);
+    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 1);
 
     ads.showIntAdCounterOnComplete = 0;  // remote values not in yet: every outcome
     mission('S');
-    EXPECT_EQ(countLines("Ads: interstitial requested"), 2);
+    EXPECT_EQ(countLines("Ads: loading test interstitial"), 2);
 }
 
 TEST_F(MissionCore, StartShowsCoinsTriesAndGoblinsAndReplacesTheBanner) {
+    app_->addModule(std::make_unique<ServicesModule>(ServicesSettings::load(kRealResources)));
     for (int goblins : {0, 2}) {
         SCOPED_TRACE(goblins);
         Log::clear();
@@ -236,7 +242,7 @@ TEST_F(MissionCore, StartShowsCoinsTriesAndGoblinsAndReplacesTheBanner) {
         EXPECT_TRUE(icons[1]->activeSelf());
         EXPECT_FALSE(icons[2]->activeSelf());
         EXPECT_TRUE(banner->destroyed());
-        EXPECT_EQ(countLines("Ads: banner requested"), 1);
+        EXPECT_EQ(countLines("Ads: loading test banner"), 1);
         EXPECT_EQ(Time::targetFrameRate(), 60);
 
         for (auto* m : made) m->destroy();

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,28 @@ struct AdValue {
     std::string currency;
 };
 enum class AppState { Foreground, Background };
+enum class AdPosition { Top, Bottom, Center };
+/// Virtual screen px.
+struct AdSize {
+    float width = 0;
+    float height = 0;
+};
+/// What goes with one load; every load gets its own.
+struct AdRequest {
+    std::vector<std::string> keywords;
+    std::map<std::string, std::string> extras;
+};
+/// How a native ad is asked for.
+struct NativeAdOptions {
+    enum class MediaAspectRatio { Any, Landscape, Portrait, Square };
+    enum class AdChoicesPlacement { TopLeftCorner, TopRightCorner, BottomRightCorner, BottomLeftCorner };
+    MediaAspectRatio mediaAspectRatio = MediaAspectRatio::Any;
+    AdChoicesPlacement adChoicesPlacement = AdChoicesPlacement::TopRightCorner;
+};
+/// The look of a rendered native ad: a template by name ("small", "medium").
+struct NativeTemplateStyle {
+    std::string templateId = "medium";
+};
 
 /// What one ad tells its owner. Every handler runs on the main thread, at a frame's start.
 struct AdEvents {
@@ -58,8 +81,20 @@ public:
     virtual void setTestDeviceIds(std::vector<std::string> ids) = 0;
     /// The unit id the settings give a format.
     virtual std::string unitId(AdFormat format) const = 0;
-    /// Asks for an ad of `format` for `unitId`; `done` gets the ad, or 0 and an error.
-    virtual void load(AdFormat format, const std::string& unitId, Loaded done) = 0;
+    /// The test devices the settings list.
+    virtual std::vector<std::string> configuredTestDeviceIds() const = 0;
+    /// Asks for an ad of `format` for `unitId`; `done` gets the ad, or 0 and an error. Returns
+    /// the ad's handle at once (destroying it drops the load).
+    virtual Handle load(AdFormat format, const std::string& unitId, Loaded done, const AdRequest& request = {}) = 0;
+    /// The anchored adaptive banner size for the current orientation at `width`.
+    virtual AdSize anchoredAdaptiveBannerSize(float width) const = 0;
+    /// A banner of `size` at `position`, shown as soon as it has loaded.
+    virtual Handle loadBanner(const std::string& unitId, AdSize size, AdPosition position, Loaded done,
+                              const AdRequest& request = {}) = 0;
+    virtual Handle loadNative(const std::string& unitId, const NativeAdOptions& options, Loaded done,
+                              const AdRequest& request = {}) = 0;
+    /// Puts a loaded native ad on screen in the template `style` at `position`.
+    virtual void renderNative(Handle ad, const NativeTemplateStyle& style, AdPosition position) = 0;
     /// Replaces the ad's handlers.
     virtual void setEvents(Handle ad, AdEvents events) = 0;
     /// A loaded ad that was not shown yet (full-screen) or is not on screen (banner, native).

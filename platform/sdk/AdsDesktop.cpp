@@ -63,13 +63,56 @@ void AdsDesktop::setTestDeviceIds(std::vector<std::string> ids) {
 
 std::string AdsDesktop::unitId(AdFormat format) const { return settings_.unitIds[idx(format)]; }
 
-void AdsDesktop::load(AdFormat format, const std::string& unitId, Loaded done) {
+AdsDesktop::Handle AdsDesktop::load(AdFormat format, const std::string& unitId, Loaded done, const AdRequest&) {
     Handle h = next_++;
     Ad ad;
     ad.format = format;
     ad.unitId = unitId;
     ads_[h] = std::move(ad);
+    Log::write(std::string("Ads: loading test ") + formatName(format));
     after(settings_.loadSeconds[idx(format)], [this, h, done = std::move(done)] { finishLoad(h, done); });
+    return h;
+}
+
+AdsDesktop::Handle AdsDesktop::loadBanner(const std::string& unitId, AdSize size, AdPosition position, Loaded done,
+                                          const AdRequest& request) {
+    Handle h = load(AdFormat::Banner, unitId, std::move(done), request);
+    Ad& ad = ads_[h];
+    ad.showWhenLoaded = true;
+    ad.size = size;
+    ad.position = position;
+    return h;
+}
+
+AdsDesktop::Handle AdsDesktop::loadNative(const std::string& unitId, const NativeAdOptions& options, Loaded done,
+                                          const AdRequest& request) {
+    Handle h = load(AdFormat::Native, unitId, std::move(done), request);
+    ads_[h].options = options;
+    return h;
+}
+
+void AdsDesktop::renderNative(Handle h, const NativeTemplateStyle& style, AdPosition position) {
+    auto it = ads_.find(h);
+    if (it == ads_.end() || it->second.format != AdFormat::Native) return;
+    it->second.templateId = style.templateId;
+    it->second.position = position;
+    show(h);
+}
+
+bool AdsDesktop::onScreen(Handle h) const {
+    auto it = ads_.find(h);
+    return it != ads_.end() && it->second.onScreen;
+}
+
+std::string AdsDesktop::nativeTemplate(Handle h) const {
+    auto it = ads_.find(h);
+    return it == ads_.end() ? "" : it->second.templateId;
+}
+
+int AdsDesktop::count(AdFormat format) const {
+    int n = 0;
+    for (auto& [h, ad] : ads_) n += ad.format == format;
+    return n;
 }
 
 void AdsDesktop::finishLoad(Handle h, Loaded done) {
@@ -83,6 +126,11 @@ void AdsDesktop::finishLoad(Handle h, Loaded done) {
     // Only a unit id the settings know is served; a typo fails as a real service would.
     else if (ad.unitId != settings_.unitIds[idx(ad.format)]) error = AdError{1, "Invalid ad unit id: " + ad.unitId};
     ad.state = error ? State::Failed : State::Loaded;
+    // A banner goes up by itself once it has something to show.
+    if (!error && ad.showWhenLoaded) {
+        ad.onScreen = true;
+        refreshOverlays();
+    }
     if (done) MainThreadQueue::post([done, h, error] { done(error ? 0 : h, error); });
 }
 
@@ -205,22 +253,28 @@ void AdsDesktop::refreshOverlays() {
     for (auto& [h, ad] : ads_) {
         if (!ad.onScreen) continue;
         if (ad.format == AdFormat::Banner) {
-            add(kBannerOverlay, [](SDL_Renderer* sdl, float scale) {
+            float w = ad.size.width > 0 ? ad.size.width : Input::kScreenWidth;
+            float ht = ad.size.height > 0 ? ad.size.height : kBannerHeight;
+            float y = ad.position == AdPosition::Top ? 0 : ad.position == AdPosition::Center ? (Input::kScreenHeight - ht) / 2
+                                                                                              : Input::kScreenHeight - ht;
+            add(kBannerOverlay, [strip = ServiceOverlayPainter::Box{(Input::kScreenWidth - w) / 2, y, w, ht}](SDL_Renderer* sdl, float scale) {
                 ServiceOverlayPainter p(sdl, scale);
-                ServiceOverlayPainter::Box strip{0, Input::kScreenHeight - kBannerHeight, Input::kScreenWidth, kBannerHeight};
                 p.fill(strip, Color::rgb(250, 250, 250));
                 p.frame(strip, kTestAdYellow, 6);
                 p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);
             });
         } else if (ad.format == AdFormat::Native) {
-            add(kNativeOverlay, [](SDL_Renderer* sdl, float scale) {
+            auto b = kNativeBox;
+            if (ad.position == AdPosition::Top) b.y = 0;
+            if (ad.position == AdPosition::Bottom) b.y = Input::kScreenHeight - b.h;
+            std::string caption = "native ad (" + (ad.templateId.empty() ? std::string("medium") : ad.templateId) + ")";
+            add(kNativeOverlay, [b, caption](SDL_Renderer* sdl, float scale) {
                 ServiceOverlayPainter p(sdl, scale);
-                auto b = kNativeBox;
                 p.fill(b, Color::rgb(250, 250, 250));
                 p.frame(b, kTestAdYellow, 8);
                 p.label({b.x, b.y + 40, b.w, 90}, "TEST AD", 72, Color::rgb(30, 30, 30), true);
                 p.fill({b.x + 60, b.y + 160, b.w - 120, 380}, Color::rgb(200, 210, 225));
-                p.label({b.x + 60, b.y + 160, b.w - 120, 380}, "native ad (medium)", 44, Color::rgb(60, 60, 60));
+                p.label({b.x + 60, b.y + 160, b.w - 120, 380}, caption, 44, Color::rgb(60, 60, 60));
                 p.fill({b.x + 200, b.y + 600, b.w - 400, 130}, Color::rgb(40, 120, 220));
                 p.label({b.x + 200, b.y + 600, b.w - 400, 130}, "INSTALL", 52, Color::white(), true);
             });

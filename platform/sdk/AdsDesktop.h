@@ -29,7 +29,14 @@ public:
     void initialize(std::function<void()> done) override;
     void setTestDeviceIds(std::vector<std::string> ids) override;
     std::string unitId(AdFormat format) const override;
-    void load(AdFormat format, const std::string& unitId, Loaded done) override;
+    std::vector<std::string> configuredTestDeviceIds() const override { return settings_.testDeviceIds; }
+    Handle load(AdFormat format, const std::string& unitId, Loaded done, const AdRequest& request = {}) override;
+    AdSize anchoredAdaptiveBannerSize(float width) const override { return {width, kBannerHeight}; }
+    Handle loadBanner(const std::string& unitId, AdSize size, AdPosition position, Loaded done,
+                      const AdRequest& request = {}) override;
+    Handle loadNative(const std::string& unitId, const NativeAdOptions& options, Loaded done,
+                      const AdRequest& request = {}) override;
+    void renderNative(Handle ad, const NativeTemplateStyle& style, AdPosition position) override;
     void setEvents(Handle ad, AdEvents events) override;
     bool canShow(Handle ad) const override;
     void show(Handle ad) override;
@@ -47,6 +54,12 @@ public:
     /// Seconds left on the full-screen ad on screen, 0 without one.
     float secondsLeft() const;
     bool inspectorOpen() const { return inspector_; }
+    /// A banner or native ad is on screen.
+    bool onScreen(Handle ad) const;
+    /// The template a native ad was last rendered with ("" before that).
+    std::string nativeTemplate(Handle ad) const;
+    /// Ads that exist (loading, loaded, shown) of a format.
+    int count(AdFormat format) const;
 
 private:
     enum class State { Loading, Loaded, Failed, Showing, Shown };
@@ -56,6 +69,11 @@ private:
         State state = State::Loading;
         AdEvents events;
         bool onScreen = false;  // banner, native
+        bool showWhenLoaded = false;  // banner
+        AdPosition position = AdPosition::Bottom;
+        AdSize size;
+        std::string templateId;  // native
+        NativeAdOptions options;
     };
     struct Timer {
         float due;

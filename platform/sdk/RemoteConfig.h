@@ -39,6 +39,8 @@ public:
     /// The active value, else the default, else false. Numbers read as true when not 0, strings
     /// when "true" or "1".
     virtual bool getBoolean(const std::string& key) const = 0;
+    /// An active value or a default exists for `key` (else the reads give false and 0).
+    virtual bool hasValue(const std::string& key) const = 0;
     /// The active value, else the default, else 0. Booleans read as 1 or 0, strings as numbers.
     virtual double getNumber(const std::string& key) const = 0;
 

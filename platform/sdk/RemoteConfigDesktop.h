@@ -22,6 +22,7 @@ public:
     void activate(std::function<void(bool changed)> done) override;
     bool getBoolean(const std::string& key) const override;
     double getNumber(const std::string& key) const override;
+    bool hasValue(const std::string& key) const override { return find(key) != nullptr; }
     void update() override;
 
     /// How many fetches reached the server.
