@@ -205,7 +205,9 @@ TEST_F(MissionSelect, TapsStartOpenMissionsAskForTheVideoOrOnlyClick) {
 TEST_F(MissionSelect, VideoRewardOpensTheNextMissionAndSavesAtOnce) {
     open(1);
     tap(1);
-    nav_->UnlockLevelOnAdReward();
+    ASSERT_TRUE(AdsController::Instance->unlockLevelOnAdBool);
+    AdsController::Instance->GiveRewardHere();  // the ads controller pays the screen that asked
+    EXPECT_FALSE(AdsController::Instance->unlockLevelOnAdBool);
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 2);
     EXPECT_EQ(prefs_->getInt("SelectedMission"), 2);  // missing reads 1
     expectTab(2, 2);
