@@ -193,8 +193,9 @@ void Store_Manager::UnlockAllMissions() {
     auto& prefs = Prefs::instance();
     prefs.setInt("UnlockAllMissions", 1);
     prefs.save();
+    // Mission select is closed while the store is open: look among the hidden panels too.
     if (!missionNavigator)
-        missionNavigator.reset(sluice::Application::current().scenes().findComponent<Mission_Navigator>());
+        missionNavigator.reset(sluice::Application::current().scenes().findComponent<Mission_Navigator>(true));
     if (auto* navigator = missionNavigator.get())
         navigator->ChangeMissionObjectInformation();
     else

@@ -15,6 +15,7 @@
 #include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
+#include "ScriptsContainer/Mission_Navigator.h"
 #include "ScriptsContainer/Store_Manager.h"
 #include "app/Options.h"
 #include "app/Runner.h"
@@ -353,6 +354,18 @@ TEST_F(Store, RemoveAdsAndUnlockAllAreWrittenWithoutTheirServices) {
     EXPECT_EQ(prefs().getInt("UnlockAllMissions"), 1);
     EXPECT_NE(onDisk().find("UnlockAllMissions"), std::string::npos);  // saved at once
     EXPECT_EQ(count("Mission_Navigator script not found in the scene!"), 1);
+
+    // A closed mission select is found and redrawn, and kept for the next time.
+    auto list = std::make_unique<SceneObject>("Missions");
+    auto* navigator = list->addComponent<Mission_Navigator>();
+    navigator->tabText.reset(list->addComponent<Text>());
+    list->setActive(false);
+    app_->scenes().activeScene()->addRoot(std::move(list));
+    Log::clear();
+    manager_->UnlockAllMissions();
+    EXPECT_EQ(manager_->missionNavigator.get(), navigator);
+    EXPECT_EQ(navigator->tabText->text().rfind("TAB ", 0), 0u);
+    EXPECT_EQ(count("Mission_Navigator script not found in the scene!"), 0);
 }
 
 TEST_F(Store, TheStoreRequestOpensTheStoreOnceAndTheNextLoadShowsHome) {
