@@ -175,9 +175,9 @@ void DailyRewardSystem::ClaimReward(std::string data) {
     const bool parsed = splitReward(data, coins, picture);
     playClip(&Audio_Controller::_bigKnife);
     ServiceCalls::mediumHaptic();
-    if (!parsed || picture < 0 || picture >= static_cast<int>(rewardSprites.size())) {
-        sluice::Log::write("DailyRewardSystem: bad reward argument \"" + data + "\", expected \"coins,picture\" with a picture from 0 to " +
-                           std::to_string(static_cast<int>(rewardSprites.size()) - 1));
+    // A picture outside the list shows the first one; only numbers that do not read stop the claim.
+    if (!parsed) {
+        sluice::Log::write("DailyRewardSystem: bad reward argument \"" + data + "\", expected \"coins,picture\"");
         return;
     }
     auto& prefs = Prefs::instance();

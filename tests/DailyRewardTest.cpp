@@ -275,7 +275,7 @@ TEST_F(DailyReward, AStoreWithoutTheMonthOffersTheClaim) {
 }
 
 TEST_F(DailyReward, BadButtonDataClicksAndChangesNothing) {
-    const char* bad[] = {"", "50", "50,", ",1", "a,b", "50,1,2", "50;1", "50, x", "50,4", "50,-1", "99999999999,0"};
+    const char* bad[] = {"", "50", "50,", ",1", "a,b", "50,1,2", "50;1", "50, x", "99999999999,0"};
     load();
     openScreen();
     for (const char* data : bad) {
@@ -285,7 +285,7 @@ TEST_F(DailyReward, BadButtonDataClicksAndChangesNothing) {
         run(3.5f);
         EXPECT_EQ(count("Analytics: claimed_day0"), 1);
         EXPECT_EQ(count("medium haptic called"), 1);  // the click feedback, and no counter
-        EXPECT_TRUE(Log::contains("DailyRewardSystem: bad reward argument \"" + std::string(data) + "\", expected \"coins,picture\" with a picture from 0 to 3"));
+        EXPECT_TRUE(Log::contains("DailyRewardSystem: bad reward argument \"" + std::string(data) + "\", expected \"coins,picture\""));
         EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 200);
         EXPECT_EQ(prefs_->getInt("DayIndex"), 0);
         EXPECT_EQ(prefs_->getInt("LastClaimDay"), 0);
@@ -294,6 +294,20 @@ TEST_F(DailyReward, BadButtonDataClicksAndChangesNothing) {
     }
     daily_->ClaimReward(" 60 , 2 ");  // spaces around the numbers are fine
     EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 260);
+}
+
+TEST_F(DailyReward, APictureOutsideTheListShowsTheFirst) {
+    for (const char* data : {"50,4", "50,-1"}) {
+        SCOPED_TRACE(data);
+        TearDown();
+        SetUp();
+        load();
+        openScreen();
+        daily_->ClaimReward(data);
+        EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 250);
+        EXPECT_EQ(prefs_->getInt("DayIndex"), 1);
+        EXPECT_EQ(daily_->rewardSpriteToShow->sprite(), daily_->rewardSprites[0]);
+    }
 }
 
 }  // namespace
