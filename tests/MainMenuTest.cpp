@@ -21,6 +21,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/sdk/Haptics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "services/AdsController.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,10 @@ protected:
         std::string s;
         for (auto* icon : {&menu_->tryActivePNG1, &menu_->tryActivePNG2, &menu_->tryActivePNG3}) s += (*icon)->activeSelf() ? '1' : '0';
         return s;
+    }
+    static bool shown(const char* path) {
+        SceneObject* o = Application::current().scenes().findObject(path);
+        return o && o->activeInHierarchy();
     }
     static std::string activeScene() { return Application::current().scenes().activeScene()->name(); }
 
@@ -260,6 +265,38 @@ TEST_F(MainMenu, StartingAMissionWritesItAtOnceAndLoadsThePlaySceneThreeSecondsL
         EXPECT_EQ(activeScene(), "Play_Scene");
         TearDown();
     }
+}
+
+TEST_F(MainMenu, MainScreenButtonsReachTheOtherPanels) {
+    open();
+    // The daily reward writes the day button's label; the button opens its screen.
+    EXPECT_EQ(Application::current().scenes().findObject("Canvas/MainScreen/BottomRow/DailyButton/Label")->getComponent<Text>()->text().rfind("Day ", 0), 0u);
+    press("DailyButton");
+    EXPECT_TRUE(Log::contains("Analytics: dailyreward_btn_clicked"));
+
+    press("StartButton");
+    run(0.5f);
+    EXPECT_TRUE(shown("Canvas/MissionSelectPanel"));
+    press("BackButton");
+    run(0.5f);
+    EXPECT_FALSE(shown("Canvas/MissionSelectPanel"));
+
+    EXPECT_FALSE(shown("Canvas/StorePanel/Panel"));
+    press("StoreButton");
+    run(0.5f);
+    EXPECT_TRUE(shown("Canvas/StorePanel/Panel"));
+    EXPECT_TRUE(Log::contains("Analytics: store_btn_clicked"));
+}
+
+TEST_F(MainMenu, StoreRequestFromThePlaySceneOpensTheStoreOnce) {
+    open([](Prefs& p) { p.setString("Required_Panel_Key", "Store"); });
+    run(1.5f);  // past the arrival cover's fill
+    EXPECT_EQ(prefs().getString("Required_Panel_Key", ""), "Home");
+    EXPECT_TRUE(shown("Canvas/StorePanel/Panel"));
+    EXPECT_FALSE(shown("Canvas/LoadingPanel"));
+    Application::current().scenes().loadScene("Menus_Scene");
+    run(1.5f);
+    EXPECT_FALSE(shown("Canvas/StorePanel/Panel"));
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ TEST_F(BootFlow, BootSceneLoadsTheMenusAfterFourSecondsAndEatsAPendingStoreReque
     ASSERT_NE(Display_Controller::_instance, nullptr);
     EXPECT_TRUE(Display_Controller::_instance->mainScreen->activeInHierarchy());
     EXPECT_FALSE(shown("Canvas/LoadingPanel"));
-    EXPECT_FALSE(shown("Canvas/StorePanel"));
+    EXPECT_FALSE(shown("Canvas/StorePanel/Panel"));
 }
 
 class BootFlowReplay : public BootFlow {
