@@ -24,8 +24,7 @@ namespace {
 
 struct Pack {
     const char* name;
-    void (store::*button)();
-    void (store::*give)();
+    void (*give)(store&);
     bool store::*flag;
     int store::*videos;
     Ref<Text> store::*label;
@@ -33,12 +32,12 @@ struct Pack {
     int coins;
 };
 const Pack kPacks[] = {
-    {"2k", &store::gettwokinstore, &store::Give2k, &store::get2k, &store::twokvideos, &store::twoktxt, "2kcoins", 2000},
-    {"4k", &store::getfourkinstore, &store::Give4k, &store::get4k, &store::fourkvideos, &store::fourktxt, "4kcoins", 4000},
-    {"6k", &store::getsxkinstore, &store::Give6k, &store::get6k, &store::sxkvideos, &store::sxktxt, "6kcoins", 6000},
-    {"8k", &store::geteightkinstore, &store::Give8k, &store::get8k, &store::eightvideos, &store::eighttxt, "8kcoins", 8000},
-    {"10k", &store::gettenkinstore, &store::Give10k, &store::get10k, &store::tenvideos, &store::tentxt, "10kcoins", 10000},
-    {"12k", &store::gettwelkinstore, &store::Give12k, &store::get12k, &store::twelvideos, &store::tweltxt, "12kcoins", 12000},
+    {"2k", [](store& s) { s.Give2k(); }, &store::get2k, &store::twokvideos, &store::twoktxt, "2kcoins", 2000},
+    {"4k", [](store& s) { s.Give4k(); }, &store::get4k, &store::fourkvideos, &store::fourktxt, "4kcoins", 4000},
+    {"6k", [](store& s) { s.Give6k(); }, &store::get6k, &store::sxkvideos, &store::sxktxt, "6kcoins", 6000},
+    {"8k", [](store& s) { s.Give8k(); }, &store::get8k, &store::eightvideos, &store::eighttxt, "8kcoins", 8000},
+    {"10k", [](store& s) { s.Give10k(); }, &store::get10k, &store::tenvideos, &store::tentxt, "10kcoins", 10000},
+    {"12k", [](store& s) { s.Give12k(); }, &store::get12k, &store::twelvideos, &store::tweltxt, "12kcoins", 12000},
 };
 
 // The coin panel's packs with a label each, every pack needing three videos, next to the main
@@ -106,13 +105,13 @@ TEST_F(CoinPacks, EachPackCountsItsVideosAndGrantsItsCoinsOnTheLast) {
     for (const Pack& p : kPacks) {
         SCOPED_TRACE(p.name);
         EXPECT_EQ(label(p), "3");
-        (packs_->*p.give)();
+        p.give(*packs_);
         EXPECT_EQ(label(p), "2");
         EXPECT_EQ(prefs().getInt(p.progressKey), 1);
-        (packs_->*p.give)();
+        p.give(*packs_);
         EXPECT_EQ(label(p), "1");
         EXPECT_EQ(prefs().getInt("CurrencyTokens"), balance);
-        (packs_->*p.give)();
+        p.give(*packs_);
         balance += p.coins;
         EXPECT_EQ(prefs().getInt("CurrencyTokens"), balance);
         EXPECT_EQ(menuCoins(), std::to_string(balance));
@@ -144,7 +143,7 @@ TEST_F(CoinPacks, LabelsStartFromTheStoredProgressAndAProgressAtTheCountGrantsOn
         const Pack& p = kPacks[k];
         SCOPED_TRACE(p.name);
         EXPECT_EQ(label(p), cases[k].labelAtStart);
-        (packs_->*p.give)();
+        p.give(*packs_);
         balance += p.coins;
         EXPECT_EQ(prefs().getInt("CurrencyTokens"), balance);
         EXPECT_EQ(prefs().getInt(p.progressKey, -1), 0);

@@ -51,13 +51,13 @@ struct Kind {
     const char* owned;      // ownership key
     const char* selection;  // selection key
     std::vector<Ref<SceneObject>> Store_Manager::*buttons;
-    void (Store_Manager::*purchase)(std::string);
+    void (*purchase)(Store_Manager&, std::string);
     bool selectionSavedAtOnce;  // the explicit save comes after the selection is written
 };
 const Kind kBackdrops{"backdrops", "StoreTabBackgrounds", "StoreBG", "UnlockedBGs", "SelectedBG",
-                      &Store_Manager::bgButtonObjs, &Store_Manager::PurchaseBG, false};
+                      &Store_Manager::bgButtonObjs, [](Store_Manager& m, std::string d) { m.PurchaseBG(d); }, false};
 const Kind kThemes{"themes", "StoreTabEnvironments", "StoreEnv", "UnlockedEnvs", "SelectedEnv",
-                   &Store_Manager::envButtonObjs, &Store_Manager::PurchaseEnvironment, true};
+                   &Store_Manager::envButtonObjs, [](Store_Manager& m, std::string d) { m.PurchaseEnvironment(d); }, true};
 
 // A menus scene holding a canvas with the main menu's coin label and the store panel, with
 // the haptics service for the click feedback.
@@ -207,7 +207,7 @@ TEST_P(StoreKinds, ThePurchaseIsOnDiskAtOnceWithTheSelectionOnlyForThemes) {
     loadMenus();
     prefs().setInt("CurrencyTokens", 5000);
     run(0.1f);
-    (manager_->*kind.purchase)("700,4");
+    kind.purchase(*manager_, "700,4");
     std::string disk = onDisk();
     EXPECT_NE(disk.find("\"100010\""), std::string::npos) << disk;
     EXPECT_NE(disk.find("4300"), std::string::npos) << disk;
@@ -221,7 +221,7 @@ TEST_P(StoreKinds, AnOwnedItemIsSelectedWithoutChargePopUpOrSave) {
     loadMenus();
     const std::string before = onDisk();
 
-    (manager_->*kind.purchase)("900,3");
+    kind.purchase(*manager_, "900,3");
     EXPECT_EQ(prefs().getInt(kind.selection), 3);
     EXPECT_EQ(prefs().getInt("CurrencyTokens"), 100);
     EXPECT_EQ(prefs().getString(kind.owned, ""), "100100");
@@ -241,7 +241,7 @@ TEST_P(StoreKinds, TooFewCoinsOpenTheirPopUpAndChangeNothing) {
     openStore();
     openTab(kind);
 
-    (manager_->*kind.purchase)("800,2");
+    kind.purchase(*manager_, "800,2");
     EXPECT_EQ(prefs().getInt("CurrencyTokens"), 799);
     EXPECT_FALSE(prefs().hasKey(kind.owned));
     EXPECT_EQ(prefs().getInt(kind.selection, -1), 0);
@@ -300,7 +300,7 @@ TEST_P(StoreKinds, BadButtonDataStopsAfterTheClickFeedbackAndChangesNothing) {
     for (const char* data : malformed) {
         SCOPED_TRACE(data);
         Log::clear();
-        (manager_->*kind.purchase)(data);
+        kind.purchase(*manager_, data);
         EXPECT_EQ(count("medium haptic called"), 1);
         EXPECT_EQ(count(std::string("Store_Manager: bad button argument \"") + data + "\""), 1);
     }
@@ -313,7 +313,7 @@ TEST_P(StoreKinds, BadButtonDataStopsAfterTheClickFeedbackAndChangesNothing) {
         SCOPED_TRACE(c.data);
         prefs().setString(kind.owned, c.owned);
         Log::clear();
-        (manager_->*kind.purchase)(c.data);
+        kind.purchase(*manager_, c.data);
         EXPECT_EQ(count("medium haptic called"), 1);
         EXPECT_EQ(count(std::string("Store_Manager: no item ") + (c.data + 4) + " in \"" + c.owned +
                         "\" for argument \"" + c.data + "\""),
@@ -431,7 +431,7 @@ TEST_P(StoreToPlay, TheItemBoughtIsWhatTheNextMissionShows) {
         ASSERT_NE(manager, nullptr);
         SceneObject* item = (manager->*kind.buttons)[4].get();
         runner.app().module<EventSystem>()->setSelected(item);
-        (manager->*kind.purchase)("1000,4");
+        kind.purchase(*manager, "1000,4");
         ASSERT_EQ(runner.prefs().getInt(kind.selection, -1), 4);
         const SpriteRef picture = item->getComponent<Image>()->sprite();
 
