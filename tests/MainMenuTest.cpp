@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -297,6 +298,22 @@ TEST_F(MainMenu, StoreRequestFromThePlaySceneOpensTheStoreOnce) {
     Application::current().scenes().loadScene("Menus_Scene");
     run(1.5f);
     EXPECT_FALSE(shown("Canvas/StorePanel/Panel"));
+}
+
+TEST_F(MainMenu, ArrivingDestroysTheInheritedBannerAndRemovedAdsLeaveNone) {
+    for (int removeads : {0, 1}) {
+        SCOPED_TRACE(removeads);
+        open([&](Prefs& p) { p.setInt("removeads", removeads); });
+        AdsController* ads = AdsController::Instance;
+        ASSERT_NE(ads, nullptr);
+        auto inherited = std::make_shared<AdsController::BannerView>();
+        ads->bannerView = inherited;
+        Application::current().scenes().loadScene("Menus_Scene");
+        run(0.1f);
+        EXPECT_TRUE(inherited->destroyed());
+        if (removeads) EXPECT_TRUE(!ads->bannerView || ads->bannerView->destroyed());
+        TearDown();
+    }
 }
 
 }  // namespace
