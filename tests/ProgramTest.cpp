@@ -142,4 +142,30 @@ TEST(Program, WithoutADisplayTheWindowRunNamesTheHeadlessOption) {
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
 }
 
+// The loop a player makes on the first day: boot, menus, mission select, mission 1 won, home.
+TEST(Program, FromTheBootSceneThroughAWonMissionBackToTheMenus) {
+    fs::path dir = tempDir("loop");
+    auto r = run("--headless --replay " + std::string(SLUICE_RESOURCE_DIR) +
+                 "/replays/menu_mission_1_win.json --seconds 34 --today 2026-12-23 --data-dir " + dir.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    // In this order, each once.
+    const char* steps[] = {"Start mission function called!", "Load Level!", "Analytics: start_btn_clicked",
+                           "Analytics: clicked_btn_level1", "init calld", "Analytics: interstitial_shown",
+                           "Swipe Right", "succed", "Analytics: completed_level1",
+                           // The main menu's fade-in: only the menus scene writes it.
+                           "setting screen open"};
+    std::size_t at = 0;
+    for (const char* step : steps) {
+        std::size_t found = r.out.find(step, at);
+        ASSERT_NE(found, std::string::npos) << "missing after position " << at << ": " << step << "\n" << r.out;
+        at = found + 1;
+    }
+    std::ifstream in(dir / "prefs.json");
+    std::string prefs((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // 200 to start with, and a coin level's 50.
+    EXPECT_NE(prefs.find("\"CurrencyTokens\": 250"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"ClosedMission\": 2"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"TryCount\": 3"), std::string::npos) << prefs;
+}
+
 }  // namespace
