@@ -59,10 +59,6 @@ using sluice::SceneObject;
 
 int monthIndex(const sluice::Calendar::Date& date) { return date.year * 12 + date.month; }
 
-void playClip(sluice::SoundRef Audio_Controller::*clip) {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->*clip, 1.0f);
-}
-
 void setActive(const sluice::Ref<SceneObject>& o, bool on) {
     if (o) o->setActive(on);
 }
@@ -173,7 +169,7 @@ void DailyRewardSystem::ClaimReward(std::string data) {
     sluice::Analytics::logEvent("claimed_day" + std::to_string(d));
     int coins = 0, picture = 0;
     const bool parsed = splitReward(data, coins, picture);
-    playClip(&Audio_Controller::_bigKnife);
+    ServiceCalls::play(&Audio_Controller::_bigKnife);
     ServiceCalls::mediumHaptic();
     // A picture outside the list shows the first one; only numbers that do not read stop the claim.
     if (!parsed) {
@@ -279,7 +275,7 @@ void DailyRewardSystem::PanelFadeIn() {
         item->setLocalPosition({-50, 0});
     }
     invoke("ItemAnimateAfterFadeIn", 0.3f);
-    playClip(&Audio_Controller::_bigKnife);
+    ServiceCalls::play(&Audio_Controller::_bigKnife);
 }
 
 void DailyRewardSystem::ItemAnimateAfterFadeIn() { startRoutine(ItemAnimation()); }
@@ -292,7 +288,7 @@ sluice::Routine DailyRewardSystem::ItemAnimation() {
             sluice::Tweens::scale(*item, {1, 1}, 0.1f).setEase("OutBounce");
         }
         co_await sluice::WaitForSeconds{0.08f};
-        playClip(&Audio_Controller::_popup);
+        ServiceCalls::play(&Audio_Controller::_popup);
     }
 }
 
@@ -303,7 +299,7 @@ void DailyRewardSystem::PanelFadeOut() {
     if (canvasGroup) sluice::Tweens::fade(*canvasGroup, 0, 0.5f);
     // Hidden before the fade has run its course.
     invoke("DeactivateObject", 0.21f);
-    playClip(&Audio_Controller::_bigKnife);
+    ServiceCalls::play(&Audio_Controller::_bigKnife);
 }
 
 void DailyRewardSystem::DeactivateObject() { setActive(rewardButtonsParent, false); }

@@ -4,6 +4,7 @@
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
+#include "ScriptsContainer/ServiceCalls.h"
 #include "services/AdsController.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -54,13 +55,11 @@ SLUICE_DESCRIBE(Display_Controller) {
 
 namespace {
 
-void clickSound() {
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->_click, 1.0f);
-}
+void clickSound() { ServiceCalls::play(&Audio_Controller::_click); }
 
 void clickFeedback() {
     clickSound();
-    if (auto* haptic = Haptic_Controller::Instance) haptic->MediumHaptic();
+    ServiceCalls::mediumHaptic();
 }
 
 void setActive(const sluice::Ref<sluice::SceneObject>& object, bool on) {
