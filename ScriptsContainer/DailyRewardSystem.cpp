@@ -1,8 +1,7 @@
 #include "ScriptsContainer/DailyRewardSystem.h"
 
-#include <charconv>
-
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Calendar.h"
@@ -67,23 +66,6 @@ void setChest(const sluice::Ref<sluice::Animator>& chest, bool closed) {
     if (!chest) return;
     chest->setBool("chestClosed", closed);
     chest->setBool("chestOpening", !closed);
-}
-
-// One decimal integer, spaces around it allowed.
-bool integer(std::string_view text, int& out) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return false;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
-}
-
-bool splitReward(const std::string& data, int& coins, int& picture) {
-    auto comma = data.find(',');
-    if (comma == std::string::npos || data.find(',', comma + 1) != std::string::npos) return false;
-    std::string_view all(data);
-    return integer(all.substr(0, comma), coins) && integer(all.substr(comma + 1), picture);
 }
 
 // Puts `o` first among its parent's children: the others go back to the end in their order.
@@ -167,15 +149,15 @@ void DailyRewardSystem::dailyrewardbtn() { sluice::Analytics::logEvent("dailyrew
 
 void DailyRewardSystem::ClaimReward(std::string data) {
     sluice::Analytics::logEvent("claimed_day" + std::to_string(d));
-    int coins = 0, picture = 0;
-    const bool parsed = splitReward(data, coins, picture);
+    const auto fields = ButtonArgument::pair(data, ButtonArgument::looseInteger);
     ServiceCalls::play(&Audio_Controller::_bigKnife);
     ServiceCalls::mediumHaptic();
     // A picture outside the list shows the first one; only numbers that do not read stop the claim.
-    if (!parsed) {
+    if (!fields) {
         sluice::Log::write("DailyRewardSystem: bad reward argument \"" + data + "\", expected \"coins,picture\"");
         return;
     }
+    const auto [coins, picture] = *fields;
     auto& prefs = Prefs::instance();
     const auto today = sluice::Calendar::today();
     const int i = prefs.getInt(DayIndexKey, 0);
@@ -233,10 +215,7 @@ sluice::Routine DailyRewardSystem::GraduallyUpdateUI() {
     const int target = prefs.getInt("CurrencyTokens", 0);
     auto coinText = [] { return Display_Controller::_instance ? Display_Controller::_instance->currencyTokensText.get() : nullptr; };
     int current = 0;
-    if (auto* text = coinText()) {
-        int shown = 0;
-        if (integer(text->text(), shown)) current = shown;
-    }
+    if (auto* text = coinText()) current = ButtonArgument::looseInteger(text->text()).value_or(0);
     const int steps = 10;
     const float delay = 0.07f;
     const int increment = (target - current) / steps;

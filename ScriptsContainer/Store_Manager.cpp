@@ -1,12 +1,10 @@
 #include "ScriptsContainer/Store_Manager.h"
 
 #include <algorithm>
-#include <charconv>
-#include <optional>
-#include <string_view>
 
 #include "ScriptsContainer/Animations/StorePanelAnimScript.h"
 #include "ScriptsContainer/Audio_Controller.h"
+#include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/Mission_Navigator.h"
 #include "ScriptsContainer/ServiceCalls.h"
@@ -69,23 +67,6 @@ void clickFeedback() {
 
 void whoosh() { play(&Audio_Controller::_bigKnife); }
 
-bool parseInt(std::string_view s, int& out) {
-    if (s.empty()) return false;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && end == s.data() + s.size();
-}
-
-// A button's "first,second" argument; nothing when it is not exactly two integers.
-std::optional<std::pair<int, int>> splitArgument(const std::string& data) {
-    auto comma = data.find(',');
-    if (comma == std::string::npos) return std::nullopt;
-    std::pair<int, int> fields;
-    std::string_view all(data);
-    if (!parseInt(all.substr(0, comma), fields.first) || !parseInt(all.substr(comma + 1), fields.second))
-        return std::nullopt;
-    return fields;
-}
-
 void badArgument(const std::string& data) { Log::write("Store_Manager: bad button argument \"" + data + "\""); }
 
 void refreshMenuCoins() {
@@ -126,7 +107,7 @@ void Store_Manager::PurchaseEnvironment(std::string data) { Purchase(Environment
 
 void Store_Manager::Purchase(const Category& category, const std::string& data) {
     clickFeedback();
-    auto fields = splitArgument(data);
+    auto fields = ButtonArgument::pair(data);
     if (!fields) return badArgument(data);
     auto [price, index] = *fields;
     auto& prefs = Prefs::instance();
@@ -175,7 +156,7 @@ void Store_Manager::UpdateButtons(const Category& category) {
 
 void Store_Manager::PurchaseCoins(std::string data) {
     clickFeedback();
-    auto fields = splitArgument(data);
+    auto fields = ButtonArgument::pair(data);
     if (!fields) return badArgument(data);
     auto& prefs = Prefs::instance();
     prefs.setInt("CurrencyTokens", prefs.getInt("CurrencyTokens") + fields->second);
