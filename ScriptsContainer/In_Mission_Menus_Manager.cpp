@@ -389,17 +389,15 @@ void M::MissionPassCheck(int ctPrice) {
         return;
     }
     startRoutine(AnimateScale(purchasePopup, {0, 0}, {1, 1}, 0.3f, nullptr));
-    if (auto* audio = Audio_Controller::Instance) audio->PlaySound(audio->_bigKnife, 1.0f);
+    ServiceCalls::play(&Audio_Controller::_bigKnife);
     mediumHaptic();
     setActive(purchasePopupParent, true);
     setActive(purchasePopup, true);
 }
 
 void M::ClosePurchasePopUp() {
-    if (auto* audio = Audio_Controller::Instance) {
-        audio->PlaySound(audio->_click, 1.0f);
-        audio->PlaySound(audio->_bigKnife, 1.0f);
-    }
+    ServiceCalls::play(&Audio_Controller::_click);
+    ServiceCalls::play(&Audio_Controller::_bigKnife);
     mediumHaptic();
     startRoutine(AnimateScale(purchasePopup, {1, 1}, {0, 0}, 0.3f, [this] {
         setActive(purchasePopup, false);
