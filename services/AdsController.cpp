@@ -174,6 +174,28 @@ std::string AdsController::unitFor(const std::string& configured, AdFormat forma
 
 sluice::AdRequest AdsController::CreateAdRequest() const { return {}; }
 
+// Interstitial, rewarded and app-open ads load alike: the held one goes, a new one is asked for,
+// and what arrives is kept with its format's handlers. A failed load leaves the handle empty.
+void AdsController::requestFullScreen(AdFormat format, const std::string& configuredUnit, Ads::Handle AdsController::*held,
+                                      bool AdsController::*loadedFlag, sluice::AdEvents (AdsController::*events)()) {
+    Ads* ads = Ads::current();
+    if (this->*held && ads) ads->destroy(this->*held);
+    this->*held = 0;
+    if (!ads) return;
+    Ref<AdsController> self(this);
+    ads->load(format, unitFor(configuredUnit, format),
+              [self, held, loadedFlag, events](Ads::Handle ad, std::optional<sluice::AdError> error) {
+                  Ads* ads = Ads::current();
+                  if (!self || !ads || ad == 0 || error) return;
+                  AdsController& owner = *self;
+                  if (owner.*held && owner.*held != ad) ads->destroy(owner.*held);
+                  owner.*held = ad;
+                  if (loadedFlag) owner.*loadedFlag = true;
+                  ads->setEvents(ad, (owner.*events)());
+              },
+              CreateAdRequest());
+}
+
 // Banner
 
 void AdsController::ShowBannerAd() {
@@ -226,21 +248,8 @@ sluice::AdEvents AdsController::interstitialEvents() {
 }
 
 void AdsController::RequestAndLoadInterstitialAd() {
-    Ads* ads = Ads::current();
-    if (interstitialAd && ads) ads->destroy(interstitialAd);
-    interstitialAd = 0;
-    if (!ads) return;
-    Ref<AdsController> self(this);
-    ads->load(AdFormat::Interstitial, unitFor(InterstitialId, AdFormat::Interstitial),
-              [self](Ads::Handle ad, std::optional<sluice::AdError> error) {
-                  Ads* ads = Ads::current();
-                  if (!self || !ads || ad == 0 || error) return;
-                  if (self->interstitialAd && self->interstitialAd != ad) ads->destroy(self->interstitialAd);
-                  self->interstitialAd = ad;
-                  self->intbool = true;
-                  ads->setEvents(ad, self->interstitialEvents());
-              },
-              CreateAdRequest());
+    requestFullScreen(AdFormat::Interstitial, InterstitialId, &AdsController::interstitialAd, &AdsController::intbool,
+                      &AdsController::interstitialEvents);
 }
 
 void AdsController::ShowInterstitialAd() {
@@ -283,21 +292,8 @@ sluice::AdEvents AdsController::rewardedEvents() {
 }
 
 void AdsController::RequestAndLoadRewardedAd() {
-    Ads* ads = Ads::current();
-    if (rewardedAd && ads) ads->destroy(rewardedAd);
-    rewardedAd = 0;
-    if (!ads) return;
-    Ref<AdsController> self(this);
-    ads->load(AdFormat::Rewarded, unitFor(RewardedId, AdFormat::Rewarded),
-              [self](Ads::Handle ad, std::optional<sluice::AdError> error) {
-                  Ads* ads = Ads::current();
-                  if (!self || !ads || ad == 0 || error) return;
-                  if (self->rewardedAd && self->rewardedAd != ad) ads->destroy(self->rewardedAd);
-                  self->rewardedAd = ad;
-                  self->rewardbool = true;
-                  ads->setEvents(ad, self->rewardedEvents());
-              },
-              CreateAdRequest());
+    requestFullScreen(AdFormat::Rewarded, RewardedId, &AdsController::rewardedAd, &AdsController::rewardbool,
+                      &AdsController::rewardedEvents);
 }
 
 void AdsController::ShowRewardedVideoAd() {
@@ -390,20 +386,8 @@ sluice::AdEvents AdsController::appOpenEvents() {
 }
 
 void AdsController::RequestAndLoadAppOpenAd() {
-    Ads* ads = Ads::current();
-    if (appOpenAd && ads) ads->destroy(appOpenAd);
-    appOpenAd = 0;
-    if (!ads) return;
-    Ref<AdsController> self(this);
-    ads->load(AdFormat::AppOpen, unitFor(appopenadID, AdFormat::AppOpen),
-              [self](Ads::Handle ad, std::optional<sluice::AdError> error) {
-                  Ads* ads = Ads::current();
-                  if (!self || !ads || ad == 0 || error) return;
-                  if (self->appOpenAd && self->appOpenAd != ad) ads->destroy(self->appOpenAd);
-                  self->appOpenAd = ad;
-                  ads->setEvents(ad, self->appOpenEvents());
-              },
-              CreateAdRequest());
+    // An app-open ad has no loaded flag of its own: the held handle says it all.
+    requestFullScreen(AdFormat::AppOpen, appopenadID, &AdsController::appOpenAd, nullptr, &AdsController::appOpenEvents);
 }
 
 bool AdsController::IsAdAvailable() const {

@@ -142,6 +142,10 @@ private:
     sluice::AdEvents rewardedEvents();
     sluice::AdEvents appOpenEvents();
     std::string unitFor(const std::string& configured, sluice::AdFormat format) const;
+    /// Destroys the ad held in `held` and loads a new one of `format`; once loaded it is held,
+    /// `loadedFlag` (if any) is set and `events` gives its handlers.
+    void requestFullScreen(sluice::AdFormat format, const std::string& configuredUnit, sluice::Ads::Handle AdsController::*held,
+                           bool AdsController::*loadedFlag, sluice::AdEvents (AdsController::*events)());
     void setCountdownText(const std::string& digits);
 
     sluice::RoutineHandle countdown_;
