@@ -204,15 +204,10 @@ void AdsController::ShowBannerAd() {
     Ads* ads = Ads::current();
     if (!ads) return;
     auto size = ads->anchoredAdaptiveBannerSize(sluice::Input::kScreenWidth);
-    // Loaded or not, the banner needs nothing from us.
-    Ads::Handle h = ads->loadBanner(unitFor(BannerId, AdFormat::Banner), size, sluice::AdPosition::Bottom,
-                                    [](Ads::Handle, std::optional<sluice::AdError>) {}, CreateAdRequest());
+    // Loaded or not, opened, closed or paid: the banner needs nothing from us, so it gets no handlers.
+    Ads::Handle h = ads->loadBanner(unitFor(BannerId, AdFormat::Banner), size, sluice::AdPosition::Bottom, {},
+                                    CreateAdRequest());
     bannerView = std::make_shared<BannerView>(h);
-    sluice::AdEvents events;
-    events.opened = [] {};
-    events.closed = [] {};
-    events.paid = [](const sluice::AdValue&) {};
-    ads->setEvents(h, events);
 }
 
 void AdsController::HideBannerAd() {
@@ -445,12 +440,10 @@ void AdsController::LoadAd() {
                         if (!self || !ads || ad == 0 || error) return;
                         if (self->_nativeOverlayAd && self->_nativeOverlayAd != ad) ads->destroy(self->_nativeOverlayAd);
                         self->_nativeOverlayAd = ad;
+                        // Only its close matters; the other events need nothing.
                         sluice::AdEvents e;
-                        e.opened = [] {};
-                        e.paid = [](const sluice::AdValue&) {};
-                        Ref<AdsController> owner = self;
-                        e.closed = [owner] {
-                            if (owner) owner->invoke("Intbool", 1);
+                        e.closed = [self] {
+                            if (self) self->invoke("Intbool", 1);
                         };
                         ads->setEvents(ad, e);
                     },
