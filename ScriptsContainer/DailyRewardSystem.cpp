@@ -3,6 +3,7 @@
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
+#include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Calendar.h"
 #include "platform/engine/Log.h"
@@ -55,12 +56,9 @@ namespace {
 
 using sluice::Prefs;
 using sluice::SceneObject;
+using SceneCalls::setActive;
 
 int monthIndex(const sluice::Calendar::Date& date) { return date.year * 12 + date.month; }
-
-void setActive(const sluice::Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 void setChest(const sluice::Ref<sluice::Animator>& chest, bool closed) {
     if (!chest) return;

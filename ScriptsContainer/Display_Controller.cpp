@@ -4,6 +4,7 @@
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
+#include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "services/AdsController.h"
 #include "platform/engine/Application.h"
@@ -55,15 +56,13 @@ SLUICE_DESCRIBE(Display_Controller) {
 
 namespace {
 
+using SceneCalls::setActive;
+
 void clickSound() { ServiceCalls::play(&Audio_Controller::_click); }
 
 void clickFeedback() {
     clickSound();
     ServiceCalls::mediumHaptic();
-}
-
-void setActive(const sluice::Ref<sluice::SceneObject>& object, bool on) {
-    if (object) object->setActive(on);
 }
 
 void mute(const sluice::Ref<sluice::AudioSource>& source, bool on) {

@@ -2,6 +2,7 @@
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Display_Controller.h"
+#include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
@@ -34,11 +35,6 @@ using sluice::SceneObject;
 
 // Twenty buttons a tab, whatever the list holds when the panel is created.
 constexpr int kButtonsPerTab = 20;
-
-void show(SceneObject* button, const char* child, bool on) {
-    if (!button) return;
-    if (auto* o = button->childByName(child)) o->setActive(on);
-}
 
 sluice::Image* background(SceneObject* button) {
     if (!button) return nullptr;
@@ -91,8 +87,8 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
         if (auto* no = button->childByName("MissionNo"))
             if (auto* text = no->getComponent<sluice::Text>()) text->setText(std::to_string(n));
         const bool open = n <= C || U == 1;
-        show(button, "MissionNo", open);
-        show(button, "MissionText", open);
+        SceneCalls::setChildActive(button, "MissionNo", open);
+        SceneCalls::setChildActive(button, "MissionText", open);
         setBackground(button, open ? openMissionSprite : closedMissionSprite);
     }
 
@@ -106,8 +102,8 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
     if (!img || img->sprite() == openMissionSprite) return;
     if (static_cast<int>(button->siblingIndex()) + selectedTab * L != C) return;
     img->setSprite(adButtonSprite);
-    show(button, "MissionNo", false);
-    show(button, "MissionText", false);
+    SceneCalls::setChildActive(button, "MissionNo", false);
+    SceneCalls::setChildActive(button, "MissionText", false);
 }
 
 void Mission_Navigator::GetMissionByIndex(int _level) {

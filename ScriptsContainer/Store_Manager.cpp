@@ -7,6 +7,7 @@
 #include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/Mission_Navigator.h"
+#include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -57,6 +58,7 @@ struct Store_Manager::Category {
 namespace {
 
 using ServiceCalls::play;
+using SceneCalls::setActive;
 
 constexpr const char* kNothingOwned = "100000";  // item 0 comes with the game
 
@@ -72,15 +74,6 @@ void badArgument(const std::string& data) { Log::write("Store_Manager: bad butto
 void refreshMenuCoins() {
     if (auto* menu = sluice::Application::current().scenes().findComponent<Display_Controller>())
         menu->EditCurrentTokensUI();
-}
-
-void showChild(SceneObject* button, const char* name, bool on) {
-    if (!button) return;
-    if (auto* child = button->childByName(name)) child->setActive(on);
-}
-
-void setActive(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
 }
 
 }  // namespace
@@ -146,12 +139,12 @@ void Store_Manager::UpdateButtons(const Category& category) {
     std::string owned = prefs.getString(category.ownershipKey, kNothingOwned);
     // Locks only ever come off here; an item not owned keeps the lock the scene gave it.
     for (std::size_t i = 0; i < buttons.size() && i < owned.size(); ++i)
-        if (owned[i] == '1') showChild(buttons[i].get(), "LockedObj", false);
-    for (auto& button : buttons) showChild(button.get(), "Selected", false);
+        if (owned[i] == '1') SceneCalls::setChildActive(buttons[i].get(), "LockedObj", false);
+    for (auto& button : buttons) SceneCalls::setChildActive(button.get(), "Selected", false);
     if (buttons.empty()) return;
     int selected = prefs.getInt(category.selectionKey, 0);
     if (selected < 0 || selected >= static_cast<int>(buttons.size())) selected = 0;
-    showChild(buttons[selected].get(), "Selected", true);
+    SceneCalls::setChildActive(buttons[selected].get(), "Selected", true);
 }
 
 void Store_Manager::PurchaseCoins(std::string data) {
