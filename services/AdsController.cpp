@@ -333,30 +333,19 @@ void AdsController::GiveRewardHere() {
             passOverBool = false;
         }
     if (store* packs = store::instance) {
-        if (packs->get2k) {
-            packs->get2k = false;
-            packs->Give2k();
-            sluice::Log::write("give 2k reward");
-        }
-        if (packs->get4k) {
-            packs->get4k = false;
-            packs->Give4k();
-        }
-        if (packs->get6k) {
-            packs->get6k = false;
-            packs->Give6k();
-        }
-        if (packs->get8k) {
-            packs->get8k = false;
-            packs->Give8k();
-        }
-        if (packs->get10k) {
-            packs->get10k = false;
-            packs->Give10k();
-        }
-        if (packs->get12k) {
-            packs->get12k = false;
-            packs->Give12k();
+        // The packs in their order, each paid once for the video it asked for.
+        struct Pack {
+            bool store::*owed;
+            void (store::*give)();
+        };
+        static constexpr Pack kPacks[] = {{&store::get2k, &store::Give2k},   {&store::get4k, &store::Give4k},
+                                          {&store::get6k, &store::Give6k},   {&store::get8k, &store::Give8k},
+                                          {&store::get10k, &store::Give10k}, {&store::get12k, &store::Give12k}};
+        for (const Pack& pack : kPacks) {
+            if (!(packs->*pack.owed)) continue;
+            packs->*pack.owed = false;
+            (packs->*pack.give)();
+            if (pack.give == &store::Give2k) sluice::Log::write("give 2k reward");
         }
     }
 }
