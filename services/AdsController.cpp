@@ -6,6 +6,7 @@
 
 #include "ScriptsContainer/In_Mission_Menus_Manager.h"
 #include "ScriptsContainer/Mission_Navigator.h"
+#include "ScriptsContainer/SceneCalls.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Input.h"
@@ -21,7 +22,6 @@
 using sluice::AdFormat;
 using sluice::Ads;
 using sluice::Ref;
-using sluice::SceneObject;
 
 SLUICE_DESCRIBE(AdsController) {
     using A = AdsController;
@@ -95,9 +95,7 @@ namespace {
 
 bool adsRemoved() { return sluice::Prefs::instance().getInt("removeads", 0) != 0; }
 
-void setActive(const Ref<SceneObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
+using SceneCalls::setActive;
 
 }  // namespace
 
