@@ -115,13 +115,14 @@ void DailyRewardSystem::UpdateRewardButtons() {
         if (b) b->setInteractable(false);
     if (rewardedStatusText) rewardedStatusText->setText("GET REWARD!");
     if (ClaimOpen()) {
-        if (i < count && rewardButtons[i]) rewardButtons[i]->setInteractable(true);
+        if (count > 0 && rewardButtons[i]) rewardButtons[i]->setInteractable(true);
     } else {
         // Point at the day claimed last.
         i = i == 0 ? count - 1 : i - 1;
         if (rewardedStatusText) rewardedStatusText->setText("REWARDED!");
     }
-    if (i < 0) {
+    // A panel without day buttons has nothing to mark.
+    if (count == 0) {
         PanelFadeIn();
         return;
     }

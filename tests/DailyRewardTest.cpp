@@ -310,4 +310,12 @@ TEST_F(DailyReward, APictureOutsideTheListShowsTheFirst) {
     }
 }
 
+TEST_F(DailyReward, APanelWithoutDayButtonsStillOpens) {
+    load();
+    std::vector<Ref<Button>>().swap(daily_->rewardButtons);  // none at all, not even storage
+    daily_->UpdateRewardButtons();
+    EXPECT_EQ(status(), "GET REWARD!");
+    EXPECT_TRUE(daily_->rewardButtonsParent->activeSelf());
+}
+
 }  // namespace
