@@ -162,8 +162,12 @@ void DailyRewardSystem::ClaimReward(std::string data) {
     const int i = prefs.getInt(DayIndexKey, 0);
     const int L = prefs.getInt(LastClaimKey, 0);
     sluice::Button* button = i >= 0 && i < static_cast<int>(rewardButtons.size()) ? rewardButtons[i].get() : nullptr;
-    // Already claimed today.
-    if (L == today.day && prefs.getInt(LastClaimMonthKey, 0) == monthIndex(today) && button) button->setInteractable(false);
+    // Already claimed today (a second tap while the pop-up opens): the day's button goes dead and
+    // nothing more is granted.
+    if (L == today.day && prefs.getInt(LastClaimMonthKey, 0) == monthIndex(today)) {
+        if (button) button->setInteractable(false);
+        return;
+    }
     if (button) sluice::Tweens::kill(button->object());
     OpenDailyRewardRoutine(picture);
     prefs.setInt("CurrencyTokens", prefs.getInt("CurrencyTokens", 0) + coins);

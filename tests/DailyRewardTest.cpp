@@ -180,6 +180,19 @@ TEST_F(DailyReward, AClaimWaitsForTheNextDay) {
     EXPECT_EQ(status(), "GET REWARD!");
 }
 
+TEST_F(DailyReward, ASecondTapWhileThePopUpOpensGrantsNothing) {
+    load();
+    openScreen();
+    run(0.5f);
+    claim("50,0");
+    run(0.2f);
+    claim("50,0");
+    run(4.5f);
+    EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 250);
+    EXPECT_EQ(prefs_->getInt("DayIndex"), 1);
+    EXPECT_EQ(label(), "Rewarded");
+}
+
 TEST_F(DailyReward, TheSeventhClaimStartsTheRowAgain) {
     prefs_->setInt("DayIndex", 6);
     prefs_->setInt("LastClaimDay", 4);
