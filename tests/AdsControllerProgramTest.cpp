@@ -53,10 +53,6 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
     }
     sluice::Prefs& prefs() { return runner_->prefs(); }
-    static long count(const std::string& line) {
-        const auto& lines = sluice::Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
     static bool fullScreen() { return sluice::Ads::current()->fullScreenShowing(); }
 
     fs::path dir_;
@@ -112,7 +108,7 @@ TEST_F(AdsInProgram, AReplayTapOnTheCloseButtonEndsTheVideoWithoutReward) {
     ASSERT_TRUE(fullScreen());
     run(1);
     EXPECT_FALSE(fullScreen());
-    EXPECT_EQ(count("Ads: closed test rewarded"), 1);
+    EXPECT_EQ(sluice::Log::count("Ads: closed test rewarded"), 1);
     run(1);
     EXPECT_TRUE(ads_->passOverBool) << "still owed";
     EXPECT_EQ(prefs().getInt("SelectedMission"), 1);
@@ -126,7 +122,7 @@ TEST_F(AdsInProgram, OfflineNothingLoadsAndTheVideoButtonsSayWhy) {
     EXPECT_EQ(ads_->_nativeOverlayAd, 0);
     ads_->passOverBool = true;
     ads_->ShowRewardedVideoAd();
-    EXPECT_EQ(count("Toast: No Internet Available!"), 1);
+    EXPECT_EQ(sluice::Log::count("Toast: No Internet Available!"), 1);
     EXPECT_FALSE(ads_->isShowingInt);
     EXPECT_TRUE(ads_->passOverBool);
 }

@@ -108,10 +108,6 @@ protected:
         app_->frame(1 / 60.0f);
     }
     AdsDesktop& testAds() { return static_cast<AdsDesktop&>(services_->ads()); }
-    static long count(const std::string& line) {
-        const auto& lines = Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
     static bool shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
     std::string countdown() const { return ads->nativeclosetext->child(0)->getComponent<Text>()->text(); }
 
@@ -159,15 +155,15 @@ TEST_F(AdsControllerTest, InterstitialPacingCountsEachOutcomeApartAndRequestsThr
             game.RedoOriginalParameters();
             i % 2 == 0 ? game.MissionSucceeded() : game.MissionFinished();
             requests += c.shows[i];
-            EXPECT_EQ(count("Ads: loading test interstitial"), requests);
+            EXPECT_EQ(Log::count("Ads: loading test interstitial"), requests);
             run(2.9f);
-            EXPECT_EQ(count("Analytics: interstitial_shown"), shownSoFar);
+            EXPECT_EQ(Log::count("Analytics: interstitial_shown"), shownSoFar);
             EXPECT_FALSE(shown(ads->loadingscreen));
             run(0.3f);
             EXPECT_EQ(shown(ads->loadingscreen), c.shows[i]) << "half a second of loading screen first";
             run(0.4f);
             shownSoFar += c.shows[i];
-            EXPECT_EQ(count("Analytics: interstitial_shown"), shownSoFar);
+            EXPECT_EQ(Log::count("Analytics: interstitial_shown"), shownSoFar);
             EXPECT_EQ(testAds().fullScreenShowing(), c.shows[i]);
             run(2.1f);
             EXPECT_FALSE(testAds().fullScreenShowing());
@@ -206,12 +202,12 @@ TEST_F(AdsControllerTest, NativeOverlayStandsInForAMissingInterstitialAndClosesA
     EXPECT_FALSE(shown(ads->nativeclosetext));
     ASSERT_TRUE(shown(ads->nativeclosebutton));
 
-    long banners = count("Ads: loading test banner");
+    long banners = Log::count("Ads: loading test banner");
     tap(ads->nativeclosebutton);
     EXPECT_FALSE(shown(ads->nativeclosepanel));
     EXPECT_FALSE(testAds().onScreen(ads->_nativeOverlayAd));
     EXPECT_TRUE(ads->passOverBool);
-    EXPECT_EQ(count("Ads: loading test banner"), banners + 1);
+    EXPECT_EQ(Log::count("Ads: loading test banner"), banners + 1);
     EXPECT_TRUE(ads->isShowingInt);
     run(1.1f);
     EXPECT_FALSE(ads->isShowingInt);
@@ -272,7 +268,7 @@ TEST_F(AdsControllerTest, RewardedVideoPaysWhatWasAskedForOnceWhenWatchedToTheEn
     EXPECT_FALSE(packs.get4k);
     EXPECT_EQ(prefs_->getInt("2kcoins"), 1);
     EXPECT_EQ(prefs_->getInt("4kcoins"), 1);
-    EXPECT_EQ(count("give 2k reward"), 1);
+    EXPECT_EQ(Log::count("give 2k reward"), 1);
     EXPECT_TRUE(ads->passOverBool);
     run(1.1f);
     EXPECT_FALSE(ads->isShowingInt);
@@ -282,7 +278,7 @@ TEST_F(AdsControllerTest, RewardedVideoPaysWhatWasAskedForOnceWhenWatchedToTheEn
     run(3.2f);
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 5);
     EXPECT_EQ(prefs_->getInt("2kcoins"), 1);
-    EXPECT_EQ(count("give 2k reward"), 1);
+    EXPECT_EQ(Log::count("give 2k reward"), 1);
     (void)navigator;
 }
 
@@ -298,7 +294,7 @@ TEST_F(AdsControllerTest, NoNetworkOrNoVideoTellThePlayerAndTheOverlayPaysOnce) 
     Device::setNetworkReachable(false);
     packs.get2k = true;
     ads->ShowRewardedVideoAd();
-    EXPECT_EQ(count("Toast: No Internet Available!"), 1);
+    EXPECT_EQ(Log::count("Toast: No Internet Available!"), 1);
     EXPECT_FALSE(ads->isShowingInt);
     EXPECT_FALSE(ads->nativereward);
     EXPECT_FALSE(testAds().onScreen(ads->_nativeOverlayAd));
@@ -306,14 +302,14 @@ TEST_F(AdsControllerTest, NoNetworkOrNoVideoTellThePlayerAndTheOverlayPaysOnce) 
 
     Device::setNetworkReachable(true);
     ads->ShowRewardedVideoAd();
-    EXPECT_EQ(count("Toast: Video Not Available!"), 1);
+    EXPECT_EQ(Log::count("Toast: Video Not Available!"), 1);
     EXPECT_TRUE(ads->isShowingInt);
     EXPECT_TRUE(ads->nativereward);
     EXPECT_TRUE(testAds().onScreen(ads->_nativeOverlayAd));
     run(6.6f);
     tap(ads->nativeclosebutton);
     EXPECT_FALSE(packs.get2k);
-    EXPECT_EQ(count("give 2k reward"), 1);
+    EXPECT_EQ(Log::count("give 2k reward"), 1);
     EXPECT_FALSE(ads->nativereward) << "paid, so the next overlay owes nothing";
 
     // The overlay standing in for an interstitial later does not pay a flag left pending.
@@ -360,11 +356,11 @@ TEST_F(AdsControllerTest, AppOpenAdOnComingBackOnlyWhenNothingElseIsOn) {
         run(1.1f);
         EXPECT_EQ(testAds().fullScreenShowing(), c.shows);
         if (c.shows) {
-            long requests = count("Ads: loading test app-open");
+            long requests = Log::count("Ads: loading test app-open");
             run(2);
             EXPECT_FALSE(testAds().fullScreenShowing());
             EXPECT_FALSE(shown(ads->openadloadingsc));
-            EXPECT_EQ(count("Ads: loading test app-open"), requests + 1) << "the next one asked for at the close";
+            EXPECT_EQ(Log::count("Ads: loading test app-open"), requests + 1) << "the next one asked for at the close";
         }
         if (c.afterFullScreenAd || c.pausing) {
             run(2);
@@ -407,10 +403,10 @@ TEST_F(AdsControllerTest, LoadingScreensGoWhenTheirAdFailsToShow) {
     ads->ShowAdIfAvailable();
     ASSERT_TRUE(shown(ads->openadloadingsc));
     ads->ShowRewardedVideoAd();
-    long requests = count("Ads: loading test app-open");
+    long requests = Log::count("Ads: loading test app-open");
     run(1.1f);
     EXPECT_FALSE(shown(ads->openadloadingsc));
-    EXPECT_EQ(count("Ads: loading test app-open"), requests + 1);
+    EXPECT_EQ(Log::count("Ads: loading test app-open"), requests + 1);
 }
 
 TEST_F(AdsControllerTest, RemoteValuesAreReadOnceFourSecondsAfterStart) {
@@ -419,12 +415,12 @@ TEST_F(AdsControllerTest, RemoteValuesAreReadOnceFourSecondsAfterStart) {
     start(2);
     run(3.9f);
     EXPECT_EQ(ads->showIntAdCounterOnComplete, 0) << "start values until then";
-    EXPECT_EQ(count("Ads: loading test banner"), 0);
+    EXPECT_EQ(Log::count("Ads: loading test banner"), 0);
     run(0.2f);
     EXPECT_EQ(ads->showIntAdCounterOnComplete, 2);
     EXPECT_EQ(ads->showIntAdCounterOnFail, 2);
     EXPECT_TRUE(ads->showBannerAdbool);
-    EXPECT_EQ(count("Ads: loading test banner"), 1);
+    EXPECT_EQ(Log::count("Ads: loading test banner"), 1);
 
     RemoteConfig& remote = services_->remoteConfig();
     remote.fetch(0, [&](bool ok) {
@@ -451,18 +447,18 @@ TEST_F(AdsControllerTest, BannerComesBackAfterAFullScreenAdUnlessAdsAreRemoved) 
         start();
         run(4.1f);
         ads->ShowBannerAd();
-        EXPECT_EQ(count("Ads: loading test banner"), removed ? 0 : 2);
+        EXPECT_EQ(Log::count("Ads: loading test banner"), removed ? 0 : 2);
         ads->HideBannerAd();
-        if (!removed) EXPECT_FALSE(testAds().onScreen(ads->bannerView->handle()));
+        if (!removed) { EXPECT_FALSE(testAds().onScreen(ads->bannerView->handle())); }
         ads->ShowRewardedVideoAd();
         run(3.1f);
         ASSERT_FALSE(testAds().fullScreenShowing());
         run(0.8f);
-        EXPECT_EQ(count("Ads: loading test banner"), removed ? 0 : 2);
+        EXPECT_EQ(Log::count("Ads: loading test banner"), removed ? 0 : 2);
         run(0.4f);
-        EXPECT_EQ(count("Ads: loading test banner"), removed ? 0 : 3);
+        EXPECT_EQ(Log::count("Ads: loading test banner"), removed ? 0 : 3);
         run(0.5f);
-        if (!removed) EXPECT_TRUE(testAds().onScreen(ads->bannerView->handle()));
+        if (!removed) { EXPECT_TRUE(testAds().onScreen(ads->bannerView->handle())); }
         EXPECT_EQ(ads->bannerView == nullptr, removed == 1);
     }
     prefs_->setInt("removeads", 0);

@@ -63,10 +63,6 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 20); ++i) app->frame(0.05f);
     }
-    static long count(const std::string& line) {
-        const auto& lines = Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
 
     fs::path dir_;
     std::unique_ptr<Prefs> prefs_;
@@ -101,7 +97,7 @@ TEST_F(ConsentFlow, FormIsShownOnlyWhenRequired) {
         GDPRScript* gdpr = boot();
         EXPECT_EQ(gdpr->_consentForm != 0, c.loaded);
         EXPECT_EQ(consent.formShowing(), c.shown);
-        EXPECT_EQ(count("Consent: form shown"), c.shown ? 1 : 0);
+        EXPECT_EQ(Log::count("Consent: form shown"), c.shown ? 1 : 0);
         for (const auto& line : Log::lines()) EXPECT_EQ(line.rfind("Error", 0), std::string::npos) << line;
     }
 }
@@ -119,13 +115,13 @@ TEST_F(ConsentFlow, ConsentAlreadyObtainedLoadsTheFormButDoesNotShowIt) {
     Input::feedUp({button.x + button.w / 2, button.y + button.h / 2});
     app->frame(0.05f);
     ASSERT_EQ(consent.status(), Consent::Status::Obtained);
-    EXPECT_EQ(count("Consent: given"), 1);
+    EXPECT_EQ(Log::count("Consent: given"), 1);
 
     // The next boot with the same consent service.
     GDPRScript* again = boot();
     EXPECT_NE(again->_consentForm, 0);
     EXPECT_FALSE(consent.formShowing());
-    EXPECT_EQ(count("Consent: form shown"), 0);
+    EXPECT_EQ(Log::count("Consent: form shown"), 0);
 }
 
 TEST_F(ConsentFlow, ServiceErrorsAreLoggedAndTheFlowStops) {
@@ -135,11 +131,11 @@ TEST_F(ConsentFlow, ServiceErrorsAreLoggedAndTheFlowStops) {
     EXPECT_EQ(gdpr->_consentForm, 0);  // no form on offer: none is asked for
     gdpr->LoadConsentForm();
     run(1);
-    EXPECT_EQ(count("Error loading consent form: No consent form available"), 1);
+    EXPECT_EQ(Log::count("Error loading consent form: No consent form available"), 1);
     gdpr->OnConsentInfoUpdated(Consent::Error{1, "boom"});
-    EXPECT_EQ(count("Error updating consent info: boom"), 1);
+    EXPECT_EQ(Log::count("Error updating consent info: boom"), 1);
     gdpr->OnShowForm(Consent::Error{4, "gone"});
-    EXPECT_EQ(count("Error showing consent form: gone"), 1);
+    EXPECT_EQ(Log::count("Error showing consent form: gone"), 1);
 }
 
 }  // namespace

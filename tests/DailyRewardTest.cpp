@@ -124,11 +124,6 @@ protected:
         claim(data);
         run(4.5f);
     }
-    static int count(const std::string& line) {
-        int n = 0;
-        for (auto& l : Log::lines()) n += l == line;
-        return n;
-    }
 
     fs::path base_;
     std::unique_ptr<Prefs> prefs_;
@@ -156,7 +151,7 @@ TEST_F(DailyReward, AClaimWaitsForTheNextDay) {
     openScreen();
     run(0.5f);
     claimAndWait("50,0");
-    EXPECT_EQ(count("Analytics: claimed_day0"), 1);
+    EXPECT_EQ(Log::count("Analytics: claimed_day0"), 1);
     EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 250);
     EXPECT_EQ(prefs_->getInt("LastClaimDay"), 5);
     EXPECT_EQ(prefs_->getInt("DayIndex"), 1);
@@ -201,7 +196,7 @@ TEST_F(DailyReward, TheSeventhClaimStartsTheRowAgain) {
     EXPECT_EQ(label(), "Day 7");
     EXPECT_EQ(openScreen(), 6);
     claimAndWait("1000,3");
-    EXPECT_EQ(count("Analytics: claimed_day6"), 1);
+    EXPECT_EQ(Log::count("Analytics: claimed_day6"), 1);
     EXPECT_EQ(prefs_->getInt("DayIndex"), 0);
     EXPECT_EQ(label(), "Rewarded");
     EXPECT_EQ(openScreen(), -1);
@@ -296,8 +291,8 @@ TEST_F(DailyReward, BadButtonDataClicksAndChangesNothing) {
         Log::clear();
         daily_->ClaimReward(data);
         run(3.5f);
-        EXPECT_EQ(count("Analytics: claimed_day0"), 1);
-        EXPECT_EQ(count("medium haptic called"), 1);  // the click feedback, and no counter
+        EXPECT_EQ(Log::count("Analytics: claimed_day0"), 1);
+        EXPECT_EQ(Log::count("medium haptic called"), 1);  // the click feedback, and no counter
         EXPECT_TRUE(Log::contains("DailyRewardSystem: bad reward argument \"" + std::string(data) + "\", expected \"coins,picture\""));
         EXPECT_EQ(prefs_->getInt("CurrencyTokens"), 200);
         EXPECT_EQ(prefs_->getInt("DayIndex"), 0);

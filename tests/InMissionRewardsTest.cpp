@@ -63,10 +63,6 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
     }
     Prefs& prefs() { return runner_->prefs(); }
-    static long count(const std::string& line) {
-        const auto& lines = Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
     // Taps a button of the scene the way the player does: through its own bindings.
     static void click(const std::string& path) {
         auto* o = Application::current().scenes().findObject(path);
@@ -103,16 +99,16 @@ TEST_F(InMissionRewards, VideoButtonsSetTheirFlagOnlineAndOnlyToastOffline) {
         Log::clear();
         Device::setNetworkReachable(false);
         click(*c.button);
-        EXPECT_EQ(count("Toast: No Internet Available!"), 1);
+        EXPECT_EQ(Log::count("Toast: No Internet Available!"), 1);
         EXPECT_FALSE(ads->passOverBool);
         EXPECT_FALSE(ads->multiplyCoinsBool);
-        EXPECT_EQ(count(c.line), 0);
+        EXPECT_EQ(Log::count(c.line), 0);
 
         Device::setNetworkReachable(true);
         click(*c.button);
         EXPECT_TRUE(ads->*c.flag);
-        EXPECT_EQ(count(c.line), 1);
-        EXPECT_EQ(count("Toast: No Internet Available!"), 1);
+        EXPECT_EQ(Log::count(c.line), 1);
+        EXPECT_EQ(Log::count("Toast: No Internet Available!"), 1);
         EXPECT_FALSE(loadPending());  // nothing happens until the video pays
     }
 }

@@ -65,10 +65,6 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
     }
     Prefs& prefs() { return runner_->prefs(); }
-    static long count(const std::string& line) {
-        const auto& lines = Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
     std::string coinsShown() const { return screens_->inPlayCTOnHand->text(); }
     static bool active(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
@@ -96,8 +92,8 @@ TEST_F(InMissionScreens, StripShowsTheCurrentGroupOfFive) {
             auto& icon = *screens_->missionSprites[k];
             EXPECT_EQ(icon.sprite(), screens_->proceedingSprites[types[c.firstOfGroup - 1 + k]]) << k;
             EXPECT_EQ(screens_->missionSucceededSprites[k]->object().activeSelf(), k < c.current) << k;
-            if (k == c.current) EXPECT_EQ(icon.color(), (Color{1, 1, 1, 1}));
-            if (k > c.current) EXPECT_EQ(icon.color(), (Color{0.25f, 0.25f, 0.25f, 1}));
+            if (k == c.current) { EXPECT_EQ(icon.color(), (Color{1, 1, 1, 1})); }
+            if (k > c.current) { EXPECT_EQ(icon.color(), (Color{0.25f, 0.25f, 0.25f, 1})); }
         }
     }
 }
@@ -128,19 +124,19 @@ TEST_F(InMissionScreens, SuccessWritesAtOnceCountsUpAndShowsThePanelAtSixSeconds
     // A difference below ten: every step adds nothing and the last shows the exact balance.
     screens_->inPlayCTOnHand->setText("243");
     run(1.8f);  // 4.9 s
-    EXPECT_EQ(count("Updating ui coins"), 0);
+    EXPECT_EQ(Log::count("Updating ui coins"), 0);
     run(0.3f);
-    EXPECT_EQ(count("Updating ui coins"), 1);
+    EXPECT_EQ(Log::count("Updating ui coins"), 1);
     EXPECT_EQ(coinsShown(), "243");
     run(0.5f);  // 5.7 s
-    EXPECT_EQ(count("Updating ui coins loop"), 10);
+    EXPECT_EQ(Log::count("Updating ui coins loop"), 10);
     EXPECT_EQ(coinsShown(), "250");
     EXPECT_FALSE(active(screens_->conclusionScreen));
-    EXPECT_EQ(count("Analytics: completed_level1"), 0);
+    EXPECT_EQ(Log::count("Analytics: completed_level1"), 0);
     run(0.4f);  // 6.1 s
     EXPECT_TRUE(active(screens_->conclusionScreen));
-    EXPECT_EQ(count("Analytics: completed_level1"), 1);
-    EXPECT_EQ(count("INDEX 0"), 1);
+    EXPECT_EQ(Log::count("Analytics: completed_level1"), 1);
+    EXPECT_EQ(Log::count("INDEX 0"), 1);
     EXPECT_EQ(prefs().getInt("ClosedMission"), 2);
     EXPECT_EQ(screens_->inConclusionMission->text(), "MISSION 1");
     EXPECT_TRUE(screens_->conclusionSucceededSprites[0]->object().activeSelf());
@@ -172,7 +168,7 @@ TEST_F(InMissionScreens, NewestOpenMissionOnlyOpensTheNextAndNeverPast100) {
         screens_->startRoutine(screens_->ActivateMissionSuccessfulRoutine());
         run(6.1f);
         EXPECT_EQ(prefs().getInt("ClosedMission"), c.closedAfter);
-        EXPECT_EQ(count("Analytics: completed_level" + std::to_string(c.selected)), 1);
+        EXPECT_EQ(Log::count("Analytics: completed_level" + std::to_string(c.selected)), 1);
         Log::clear();
     }
 }

@@ -311,7 +311,7 @@ TEST_F(MainMenu, ArrivingDestroysTheInheritedBannerAndRemovedAdsLeaveNone) {
         Application::current().scenes().loadScene("Menus_Scene");
         run(0.1f);
         EXPECT_TRUE(inherited->destroyed());
-        if (removeads) EXPECT_TRUE(!ads->bannerView || ads->bannerView->destroyed());
+        if (removeads) { EXPECT_TRUE(!ads->bannerView || ads->bannerView->destroyed()); }
         TearDown();
     }
 }

@@ -99,11 +99,6 @@ protected:
     void run(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) app_->frame(1 / 60.0f);
     }
-    int countLines(const std::string& line) const {
-        int n = 0;
-        for (auto& l : Log::lines()) n += l == line;
-        return n;
-    }
 
     fs::path base_, root_, oldRoot_;
     std::unique_ptr<Prefs> prefs_;
@@ -139,8 +134,8 @@ TEST_F(MissionCore, OutcomesHappenOnceAndTriesNeverGoBelowZero) {
         run(0.05f);
         for (char call : c.calls) call == 'F' ? game.MissionFinished() : game.MissionSucceeded();
         EXPECT_EQ(game._triesToPlay, c.triesAfter);
-        EXPECT_EQ(countLines("Analytics: failed_level7"), c.failEvents);
-        EXPECT_EQ(countLines("succed"), c.successLines);
+        EXPECT_EQ(Log::count("Analytics: failed_level7"), c.failEvents);
+        EXPECT_EQ(Log::count("succed"), c.successLines);
         // Tries reach the store through the failure screen, 2 s later.
         run(2.1f);
         EXPECT_EQ(prefs_->getInt("TryCount"), c.triesAfter);
@@ -174,7 +169,7 @@ TEST_F(MissionCore, WinSavesTheRewardAtOnceAndOpensTheNextMissionLater) {
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 7);
     run(0.2f);
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 8);
-    EXPECT_EQ(countLines("Analytics: completed_level7"), 1);
+    EXPECT_EQ(Log::count("Analytics: completed_level7"), 1);
 }
 
 TEST_F(MissionCore, InterstitialFollowsEverySecondOutcomeOfEachKind) {
@@ -194,21 +189,21 @@ TEST_F(MissionCore, InterstitialFollowsEverySecondOutcomeOfEachKind) {
     EXPECT_EQ(ads.playCounterForFail, 1);
     mission('S');
     EXPECT_EQ(ads.playCounterForComplete, 1) << "outcomes are counted apart";
-    EXPECT_EQ(countLines("Ads: loading test interstitial"), 0);
+    EXPECT_EQ(Log::count("Ads: loading test interstitial"), 0);
 
     mission('F');
     EXPECT_EQ(ads.playCounterForFail, 0);
-    EXPECT_EQ(countLines("Ads: loading test interstitial"), 1);
+    EXPECT_EQ(Log::count("Ads: loading test interstitial"), 1);
     run(2.9f);
-    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 0);
+    EXPECT_EQ(Log::count("Analytics: interstitial_shown"), 0);
     run(0.2f);  // the ads controller's loading screen, then the ad
-    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 0);
+    EXPECT_EQ(Log::count("Analytics: interstitial_shown"), 0);
     run(0.6f);
-    EXPECT_EQ(countLines("Analytics: interstitial_shown"), 1);
+    EXPECT_EQ(Log::count("Analytics: interstitial_shown"), 1);
 
     ads.showIntAdCounterOnComplete = 0;  // remote values not in yet: every outcome
     mission('S');
-    EXPECT_EQ(countLines("Ads: loading test interstitial"), 2);
+    EXPECT_EQ(Log::count("Ads: loading test interstitial"), 2);
 }
 
 TEST_F(MissionCore, StartShowsCoinsTriesAndGoblinsAndReplacesTheBanner) {
@@ -242,7 +237,7 @@ TEST_F(MissionCore, StartShowsCoinsTriesAndGoblinsAndReplacesTheBanner) {
         EXPECT_TRUE(icons[1]->activeSelf());
         EXPECT_FALSE(icons[2]->activeSelf());
         EXPECT_TRUE(banner->destroyed());
-        EXPECT_EQ(countLines("Ads: loading test banner"), 1);
+        EXPECT_EQ(Log::count("Ads: loading test banner"), 1);
         EXPECT_EQ(Time::targetFrameRate(), 60);
 
         for (auto* m : made) m->destroy();

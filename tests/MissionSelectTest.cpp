@@ -101,11 +101,6 @@ protected:
             EXPECT_EQ(number(i), std::to_string(nav_->selectedTab * 20 + i + 1));
         }
     }
-    static int count(const std::string& line) {
-        int n = 0;
-        for (auto& l : Log::lines()) n += l == line;
-        return n;
-    }
 
     fs::path base_;
     std::unique_ptr<Prefs> prefs_;
@@ -165,8 +160,8 @@ TEST_F(MissionSelect, UnlockAllOpensEveryMissionAndStartsItWithoutAVideo) {
     tap(16);
     EXPECT_EQ(prefs_->getInt("SelectedMission"), 57);
     EXPECT_FALSE(AdsController::Instance->unlockLevelOnAdBool);
-    EXPECT_EQ(count("Give reward here!"), 0);
-    EXPECT_EQ(count("Analytics: clicked_btn_level17"), 1);
+    EXPECT_EQ(Log::count("Give reward here!"), 0);
+    EXPECT_EQ(Log::count("Analytics: clicked_btn_level17"), 1);
 }
 
 TEST_F(MissionSelect, TapsStartOpenMissionsAskForTheVideoOrOnlyClick) {
@@ -193,11 +188,11 @@ TEST_F(MissionSelect, TapsStartOpenMissionsAskForTheVideoOrOnlyClick) {
         tap(c.button);
         EXPECT_EQ(prefs_->getInt("SelectedMission"), c.outcome == Starts ? c.mission : 0);
         EXPECT_EQ(AdsController::Instance->unlockLevelOnAdBool, c.outcome == AsksVideo);
-        EXPECT_EQ(count("Give reward here!"), c.outcome == AsksVideo ? 1 : 0);
-        EXPECT_EQ(count("Toast: No Internet Available!"), c.outcome == NoInternet ? 1 : 0);
+        EXPECT_EQ(Log::count("Give reward here!"), c.outcome == AsksVideo ? 1 : 0);
+        EXPECT_EQ(Log::count("Toast: No Internet Available!"), c.outcome == NoInternet ? 1 : 0);
         // The event names the place in the tab, from 1, also on the second tab.
-        EXPECT_EQ(count("Analytics: clicked_btn_level" + std::to_string(c.button + 1)), 1);
-        EXPECT_EQ(count("Analytics: clicked_btn_level" + std::to_string(nav_->selectedTab * 20 + c.button + 1)),
+        EXPECT_EQ(Log::count("Analytics: clicked_btn_level" + std::to_string(c.button + 1)), 1);
+        EXPECT_EQ(Log::count("Analytics: clicked_btn_level" + std::to_string(nav_->selectedTab * 20 + c.button + 1)),
                   nav_->selectedTab == 0 ? 1 : 0);
     }
 }

@@ -152,10 +152,6 @@ protected:
     std::string menuCoins() const { return Display_Controller::_instance->currencyTokensText->text(); }
     bool purchasePopupOpen() const { return shown(&manager_->purchasePopupCanvasGroup->object()); }
     bool notEnoughPopupOpen() const { return shown(manager_->parentObj) && shown(manager_->notEnoughCoinsPanel); }
-    static long count(const std::string& line) {
-        const auto& lines = Log::lines();
-        return std::count(lines.begin(), lines.end(), line);
-    }
 
     fs::path dir_;
     std::unique_ptr<Prefs> prefs_;
@@ -301,8 +297,8 @@ TEST_P(StoreKinds, BadButtonDataStopsAfterTheClickFeedbackAndChangesNothing) {
         SCOPED_TRACE(data);
         Log::clear();
         kind.purchase(*manager_, data);
-        EXPECT_EQ(count("medium haptic called"), 1);
-        EXPECT_EQ(count(std::string("Store_Manager: bad button argument \"") + data + "\""), 1);
+        EXPECT_EQ(Log::count("medium haptic called"), 1);
+        EXPECT_EQ(Log::count(std::string("Store_Manager: bad button argument \"") + data + "\""), 1);
     }
     // Indices outside the ownership string, also a stored string shorter than the buttons.
     struct Outside {
@@ -314,8 +310,8 @@ TEST_P(StoreKinds, BadButtonDataStopsAfterTheClickFeedbackAndChangesNothing) {
         prefs().setString(kind.owned, c.owned);
         Log::clear();
         kind.purchase(*manager_, c.data);
-        EXPECT_EQ(count("medium haptic called"), 1);
-        EXPECT_EQ(count(std::string("Store_Manager: no item ") + (c.data + 4) + " in \"" + c.owned +
+        EXPECT_EQ(Log::count("medium haptic called"), 1);
+        EXPECT_EQ(Log::count(std::string("Store_Manager: no item ") + (c.data + 4) + " in \"" + c.owned +
                         "\" for argument \"" + c.data + "\""),
                   1);
         EXPECT_EQ(prefs().getString(kind.owned, ""), c.owned);
@@ -340,7 +336,7 @@ TEST_F(Store, TheCoinGrantAddsItsSecondNumberAndRefusesBadData) {
         SCOPED_TRACE(data);
         Log::clear();
         manager_->PurchaseCoins(data);
-        EXPECT_EQ(count(std::string("Store_Manager: bad button argument \"") + data + "\""), 1);
+        EXPECT_EQ(Log::count(std::string("Store_Manager: bad button argument \"") + data + "\""), 1);
     }
     EXPECT_EQ(prefs().getInt("CurrencyTokens"), 850);
     EXPECT_FALSE(purchasePopupOpen());
@@ -353,7 +349,7 @@ TEST_F(Store, RemoveAdsAndUnlockAllAreWrittenWithoutTheirServices) {
     manager_->UnlockAllMissions();
     EXPECT_EQ(prefs().getInt("UnlockAllMissions"), 1);
     EXPECT_NE(onDisk().find("UnlockAllMissions"), std::string::npos);  // saved at once
-    EXPECT_EQ(count("Mission_Navigator script not found in the scene!"), 1);
+    EXPECT_EQ(Log::count("Mission_Navigator script not found in the scene!"), 1);
 
     // A closed mission select is found and redrawn, and kept for the next time.
     auto list = std::make_unique<SceneObject>("Missions");
@@ -365,7 +361,7 @@ TEST_F(Store, RemoveAdsAndUnlockAllAreWrittenWithoutTheirServices) {
     manager_->UnlockAllMissions();
     EXPECT_EQ(manager_->missionNavigator.get(), navigator);
     EXPECT_EQ(navigator->tabText->text().rfind("TAB ", 0), 0u);
-    EXPECT_EQ(count("Mission_Navigator script not found in the scene!"), 0);
+    EXPECT_EQ(Log::count("Mission_Navigator script not found in the scene!"), 0);
 }
 
 TEST_F(Store, TheStoreRequestOpensTheStoreOnceAndTheNextLoadShowsHome) {

@@ -42,5 +42,9 @@ bool Log::contains(std::string_view line) {
     const auto& l = state().lines;
     return std::find(l.begin(), l.end(), line) != l.end();
 }
+int Log::count(std::string_view line) {
+    const auto& l = state().lines;
+    return static_cast<int>(std::count(l.begin(), l.end(), line));
+}
 
 }  // namespace sluice

@@ -26,6 +26,8 @@ public:
     static void removeSink(int id);
     /// True when a line equal to `line` was written since the last clear().
     static bool contains(std::string_view line);
+    /// How many lines equal to `line` were written since the last clear().
+    static int count(std::string_view line);
 };
 
 }  // namespace sluice
