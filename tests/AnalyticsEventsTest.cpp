@@ -21,35 +21,16 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/engine/Time.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
 
 namespace {
 
-class AnalyticsEvents : public ::testing::Test {
+class AnalyticsEvents : public HeadlessMission {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sluice_analytics_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        Options o;
-        o.headless = true;
-        o.mission = 12;
-        o.dataDir = dir_.string();
-        Log::clear();
-        runner_ = std::make_unique<Runner>(o);
-        runner_->prefs().setInt("TryCount", 3);
-        runner_->start();
-        run(0.1f);
-    }
-    void TearDown() override {
-        runner_.reset();
-        Time::setTimeScale(1);
-        fs::remove_all(dir_);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
-    }
+    void SetUp() override { startMission("analytics", 12, {{"TryCount", 3}}); }
     // Mission `n` afresh, as the next-mission and retry buttons load it.
     void play(int n) {
         runner_->prefs().setInt("SelectedMission", n);
@@ -74,9 +55,6 @@ protected:
         }
         return v;
     }
-
-    fs::path dir_;
-    std::unique_ptr<Runner> runner_;
 };
 
 TEST_F(AnalyticsEvents, PlaySceneEventsCarryTheSelectedMissionAndReachLogAndFile) {

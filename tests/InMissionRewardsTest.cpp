@@ -22,6 +22,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "services/AdsController.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -29,29 +30,15 @@ using namespace sluice;
 namespace {
 
 // Mission 1 loaded headless, 200 coins, three tries, mission 1 the newest open one.
-class InMissionRewards : public ::testing::Test {
+class InMissionRewards : public HeadlessMission {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sluice_rewards_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        Options o;
-        o.headless = true;
-        o.mission = 1;
-        o.dataDir = dir_.string();
-        Log::clear();
-        runner_ = std::make_unique<Runner>(o);
-        prefs().setInt("TryCount", 3);
-        prefs().setInt("CurrencyTokens", 200);
-        prefs().setInt("ClosedMission", 1);
-        runner_->start();
-        run(0.1f);
+        startMission("rewards", 1, {{"TryCount", 3}, {"CurrencyTokens", 200}, {"ClosedMission", 1}});
         refresh();
     }
     void TearDown() override {
-        runner_.reset();
+        HeadlessMission::TearDown();
         Device::setNetworkReachable(true);
-        Time::setTimeScale(1);
-        fs::remove_all(dir_);
     }
     void refresh() {
         screens_ = In_Mission_Menus_Manager::_instance;
@@ -59,10 +46,6 @@ protected:
         ASSERT_NE(screens_, nullptr);
         ASSERT_NE(game_, nullptr);
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
-    }
-    Prefs& prefs() { return runner_->prefs(); }
     // Taps a button of the scene the way the player does: through its own bindings.
     static void click(const std::string& path) {
         auto* o = Application::current().scenes().findObject(path);
@@ -71,8 +54,6 @@ protected:
     }
     static bool loadPending() { return Application::current().scenes().loadPending(); }
 
-    fs::path dir_;
-    std::unique_ptr<Runner> runner_;
     In_Mission_Menus_Manager* screens_ = nullptr;
     Game_App_Controller* game_ = nullptr;
 };

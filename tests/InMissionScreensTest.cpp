@@ -26,6 +26,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -33,22 +34,10 @@ using namespace sluice;
 namespace {
 
 // Mission 1 (a coin mission) loaded headless with 200 coins and three tries.
-class InMissionScreens : public ::testing::Test {
+class InMissionScreens : public HeadlessMission {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sluice_screens_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        Options o;
-        o.headless = true;
-        o.mission = 1;
-        o.dataDir = dir_.string();
-        Log::clear();
-        runner_ = std::make_unique<Runner>(o);
-        runner_->prefs().setInt("TryCount", 3);
-        runner_->prefs().setInt("CurrencyTokens", 200);
-        runner_->prefs().setInt("ClosedMission", 1);
-        runner_->start();
-        run(0.1f);
+        startMission("screens", 1, {{"TryCount", 3}, {"CurrencyTokens", 200}, {"ClosedMission", 1}});
         screens_ = In_Mission_Menus_Manager::_instance;
         game_ = Game_App_Controller::instance;
         ASSERT_NE(screens_, nullptr);
@@ -56,20 +45,9 @@ protected:
         anim_ = screens_->playSceneAnimations.get();
         ASSERT_NE(anim_, nullptr);
     }
-    void TearDown() override {
-        runner_.reset();
-        Time::setTimeScale(1);
-        fs::remove_all(dir_);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
-    }
-    Prefs& prefs() { return runner_->prefs(); }
     std::string coinsShown() const { return screens_->inPlayCTOnHand->text(); }
     static bool active(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
-    fs::path dir_;
-    std::unique_ptr<Runner> runner_;
     In_Mission_Menus_Manager* screens_ = nullptr;
     Game_App_Controller* game_ = nullptr;
     PlaySceneAnimatios* anim_ = nullptr;
