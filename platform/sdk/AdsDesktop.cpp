@@ -44,12 +44,8 @@ bool AdsDesktop::headless() {
     return !r || r->headless();
 }
 
-void AdsDesktop::after(float seconds, std::function<void()> fire) {
-    timers_.push_back({Time::unscaledTime() + seconds, std::move(fire)});
-}
-
 void AdsDesktop::initialize(std::function<void()> done) {
-    after(settings_.initSeconds, [this, done = std::move(done)] {
+    timers_.after(settings_.initSeconds, [this, done = std::move(done)] {
         if (!initialized_) Log::write("Ads: initialised (desktop test ads)");
         initialized_ = true;
         MainThreadQueue::post(done);
@@ -70,7 +66,7 @@ AdsDesktop::Handle AdsDesktop::load(AdFormat format, const std::string& unitId, 
     ad.unitId = unitId;
     ads_[h] = std::move(ad);
     Log::write(std::string("Ads: loading test ") + formatName(format));
-    after(settings_.loadSeconds[idx(format)], [this, h, done = std::move(done)] { finishLoad(h, done); });
+    timers_.after(settings_.loadSeconds[idx(format)], [this, h, done = std::move(done)] { finishLoad(h, done); });
     return h;
 }
 
@@ -214,13 +210,7 @@ void AdsDesktop::closeFullScreen() {
 }
 
 void AdsDesktop::update() {
-    float now = Time::unscaledTime();
-    // A timer may add timers: take the due ones out first.
-    std::vector<Timer> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
-    std::move(split, timers_.end(), std::back_inserter(due));
-    timers_.erase(split, timers_.end());
-    for (auto& t : due) t.fire();
+    timers_.fireDue();
 
     bool tapped = Input::pressedThisFrame();
     Vec2 at = Input::position();

@@ -5,6 +5,7 @@
 
 #include "platform/sdk/Ads.h"
 #include "platform/sdk/ServiceOverlayPainter.h"
+#include "platform/sdk/ServiceTimers.h"
 #include "platform/sdk/ServicesSettings.h"
 
 namespace sluice {
@@ -75,10 +76,6 @@ private:
         std::string templateId;  // native
         NativeAdOptions options;
     };
-    struct Timer {
-        float due;
-        std::function<void()> fire;
-    };
     struct Showing {
         Handle ad;
         AdFormat format;
@@ -88,7 +85,6 @@ private:
         bool earned = false;
     };
 
-    void after(float seconds, std::function<void()> fire);
     void finishLoad(Handle h, Loaded done);
     void closeFullScreen();
     void refreshOverlays();
@@ -98,7 +94,7 @@ private:
     ServicesSettings::AdsPart settings_;
     std::map<Handle, Ad> ads_;
     Handle next_ = 1;
-    std::vector<Timer> timers_;
+    ServiceTimers timers_;
     std::optional<Showing> showing_;
     bool initialized_ = false;
     bool inspector_ = false;

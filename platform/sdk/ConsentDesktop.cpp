@@ -28,33 +28,33 @@ ConsentDesktop::~ConsentDesktop() {
 }
 
 void ConsentDesktop::requestInfoUpdate(RequestParameters params, Done done) {
-    timers_.push_back({Time::unscaledTime() + settings_.updateSeconds, [this, params = std::move(params), done = std::move(done)] {
-                           std::optional<Error> error;
-                           if (!Device::networkReachable()) {
-                               error = Error{2, "Network error: no connection"};
-                           } else if (status_ != Status::Obtained) {
-                               bool required = settings_.required;
-                               const auto& ids = params.debug.testDeviceHashedIds;
-                               bool thisDevice = !settings_.testDeviceHashedIds.empty() &&
-                                                 std::find(ids.begin(), ids.end(), settings_.testDeviceHashedIds.front()) != ids.end();
-                               if (thisDevice && params.debug.geography == DebugGeography::Eea) required = true;
-                               if (thisDevice && params.debug.geography == DebugGeography::NotEea) required = false;
-                               status_ = required ? Status::Required : Status::NotRequired;
-                           }
-                           if (!error) formAvailable_ = settings_.formAvailable && status_ != Status::NotRequired;
-                           if (done) MainThreadQueue::post([done, error] { done(error); });
-                       }});
+    timers_.after(settings_.updateSeconds, [this, params = std::move(params), done = std::move(done)] {
+        std::optional<Error> error;
+        if (!Device::networkReachable()) {
+            error = Error{2, "Network error: no connection"};
+        } else if (status_ != Status::Obtained) {
+            bool required = settings_.required;
+            const auto& ids = params.debug.testDeviceHashedIds;
+            bool thisDevice = !settings_.testDeviceHashedIds.empty() &&
+                              std::find(ids.begin(), ids.end(), settings_.testDeviceHashedIds.front()) != ids.end();
+            if (thisDevice && params.debug.geography == DebugGeography::Eea) required = true;
+            if (thisDevice && params.debug.geography == DebugGeography::NotEea) required = false;
+            status_ = required ? Status::Required : Status::NotRequired;
+        }
+        if (!error) formAvailable_ = settings_.formAvailable && status_ != Status::NotRequired;
+        if (done) MainThreadQueue::post([done, error] { done(error); });
+    });
 }
 
 void ConsentDesktop::loadForm(std::function<void(Form, std::optional<Error>)> done) {
-    timers_.push_back({Time::unscaledTime() + settings_.loadSeconds, [this, done = std::move(done)] {
-                           std::optional<Error> error;
-                           Form form = 0;
-                           if (!Device::networkReachable()) error = Error{2, "Network error: no connection"};
-                           else if (!formAvailable_) error = Error{3, "No consent form available"};
-                           else loaded_.push_back(form = nextForm_++);
-                           if (done) MainThreadQueue::post([done, form, error] { done(form, error); });
-                       }});
+    timers_.after(settings_.loadSeconds, [this, done = std::move(done)] {
+        std::optional<Error> error;
+        Form form = 0;
+        if (!Device::networkReachable()) error = Error{2, "Network error: no connection"};
+        else if (!formAvailable_) error = Error{3, "No consent form available"};
+        else loaded_.push_back(form = nextForm_++);
+        if (done) MainThreadQueue::post([done, form, error] { done(form, error); });
+    });
 }
 
 void ConsentDesktop::showForm(Form form, Done done) {
@@ -94,12 +94,7 @@ void ConsentDesktop::answer(bool consent) {
 }
 
 void ConsentDesktop::update() {
-    float now = Time::unscaledTime();
-    std::vector<Timer> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
-    std::move(split, timers_.end(), std::back_inserter(due));
-    timers_.erase(split, timers_.end());
-    for (auto& t : due) t.fire();
+    timers_.fireDue();
 
     if (!showing_) return;
     if (Input::pressedThisFrame()) {

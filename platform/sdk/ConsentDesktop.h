@@ -5,6 +5,7 @@
 
 #include "platform/sdk/Consent.h"
 #include "platform/sdk/ServiceOverlayPainter.h"
+#include "platform/sdk/ServiceTimers.h"
 #include "platform/sdk/ServicesSettings.h"
 
 namespace sluice {
@@ -33,10 +34,6 @@ public:
     std::optional<bool> consented() const { return consented_; }
 
 private:
-    struct Timer {
-        float due;
-        std::function<void()> fire;
-    };
     void answer(bool consent);
 
     ServicesSettings::ConsentPart settings_;
@@ -46,7 +43,7 @@ private:
     std::vector<Form> loaded_;
     std::optional<Done> showing_;
     std::optional<bool> consented_;
-    std::vector<Timer> timers_;
+    ServiceTimers timers_;
 };
 
 }  // namespace sluice

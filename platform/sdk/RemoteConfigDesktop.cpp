@@ -15,10 +15,10 @@ namespace sluice {
 RemoteConfigDesktop::RemoteConfigDesktop(ServicesSettings::RemotePart settings) : settings_(std::move(settings)) {}
 
 void RemoteConfigDesktop::checkDependencies(std::function<void(bool)> done) {
-    timers_.push_back({Time::unscaledTime() + settings_.dependencySeconds, [this, done = std::move(done)] {
-                           bool ok = settings_.dependenciesAvailable;
-                           if (done) MainThreadQueue::post([done, ok] { done(ok); });
-                       }});
+    timers_.after(settings_.dependencySeconds, [this, done = std::move(done)] {
+        bool ok = settings_.dependenciesAvailable;
+        if (done) MainThreadQueue::post([done, ok] { done(ok); });
+    });
 }
 
 void RemoteConfigDesktop::setSettings(Settings settings, std::function<void(bool)> done) {
@@ -43,19 +43,19 @@ void RemoteConfigDesktop::fetch(double cacheExpirationSeconds, std::function<voi
     status_ = FetchStatus::Pending;
     bool timedOut = fetchSettings_.fetchTimeoutMs > 0 && settings_.fetchSeconds * 1000.0 > fetchSettings_.fetchTimeoutMs;
     float takes = timedOut ? fetchSettings_.fetchTimeoutMs / 1000.0f : settings_.fetchSeconds;
-    timers_.push_back({now + takes, [this, done = std::move(done), timedOut] {
-                           bool ok = !timedOut && Device::networkReachable();
-                           if (ok) {
-                               ++serverFetches_;
-                               fetched_ = settings_.servers.at(settings_.server);
-                               haveFetched_ = true;
-                               lastSuccess_ = Time::unscaledTime();
-                           }
-                           status_ = ok ? FetchStatus::Success : FetchStatus::Failure;
-                           Log::write(ok ? "RemoteConfig: fetched \"" + settings_.server + "\""
-                                         : std::string("RemoteConfig: fetch failed (") + (timedOut ? "timed out" : "offline") + ")");
-                           if (done) MainThreadQueue::post([done, ok] { done(ok); });
-                       }});
+    timers_.after(takes, [this, done = std::move(done), timedOut] {
+        bool ok = !timedOut && Device::networkReachable();
+        if (ok) {
+            ++serverFetches_;
+            fetched_ = settings_.servers.at(settings_.server);
+            haveFetched_ = true;
+            lastSuccess_ = Time::unscaledTime();
+        }
+        status_ = ok ? FetchStatus::Success : FetchStatus::Failure;
+        Log::write(ok ? "RemoteConfig: fetched \"" + settings_.server + "\""
+                      : std::string("RemoteConfig: fetch failed (") + (timedOut ? "timed out" : "offline") + ")");
+        if (done) MainThreadQueue::post([done, ok] { done(ok); });
+    });
 }
 
 void RemoteConfigDesktop::activate(std::function<void(bool)> done) {
@@ -88,12 +88,7 @@ double RemoteConfigDesktop::getNumber(const std::string& key) const {
 }
 
 void RemoteConfigDesktop::update() {
-    float now = Time::unscaledTime();
-    std::vector<Timer> due;
-    auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
-    std::move(split, timers_.end(), std::back_inserter(due));
-    timers_.erase(split, timers_.end());
-    for (auto& t : due) t.fire();
+    timers_.fireDue();
 }
 
 }  // namespace sluice

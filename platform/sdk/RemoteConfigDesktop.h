@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/sdk/RemoteConfig.h"
+#include "platform/sdk/ServiceTimers.h"
 #include "platform/sdk/ServicesSettings.h"
 
 namespace sluice {
@@ -29,10 +30,6 @@ public:
     int serverFetches() const { return serverFetches_; }
 
 private:
-    struct Timer {
-        float due;
-        std::function<void()> fire;
-    };
     const Value* find(const std::string& key) const;
 
     ServicesSettings::RemotePart settings_;
@@ -42,7 +39,7 @@ private:
     std::optional<float> lastSuccess_;
     FetchStatus status_ = FetchStatus::NoFetchYet;
     int serverFetches_ = 0;
-    std::vector<Timer> timers_;
+    ServiceTimers timers_;
 };
 
 }  // namespace sluice
