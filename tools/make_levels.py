@@ -606,13 +606,56 @@ def play_scene():
     write("scenes/Play_Scene.json", {"name": "Play_Scene", "objects": objects})
 
 
+# ---------------------------------------------------------------------------------------------
+# Chapters past the first: one file each in tools/levels/ (chapter_02.py, chapter_03.py, ...).
+# Each has build(L), which writes its missions and replays with this file's blocks (L is this
+# module) and returns {mission number: level type}.
+
+
+def chapters():
+    import importlib.util
+    import glob
+    types = {n + 1: t for n, t in enumerate(LEVEL_TYPES)}
+    here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels")
+    for path in sorted(glob.glob(os.path.join(here, "chapter_*.py"))):
+        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(spec)
+        spec.loader.exec_module(module)
+        types.update(module.build(sys.modules[__name__]))
+    return types
+
+
+def write_level_types(types):
+    """Puts each mission's level type into the play scene's Mission_Controller (100 entries)."""
+    path = os.path.join(ROOT, "scenes", "Play_Scene.json")
+    with open(path) as f:
+        scene = json.load(f)
+
+    def patch(o):
+        for c in o.get("components", []):
+            if c.get("type") == "Mission_Controller":
+                lst = c.setdefault("levelTypeLst", [])
+                lst.extend(["COIN"] * (100 - len(lst)))
+                for n, t in types.items():
+                    lst[n - 1] = t
+        for ch in o.get("children", []):
+            patch(ch)
+
+    for o in scene["objects"]:
+        patch(o)
+    write("scenes/Play_Scene.json", scene)
+
+
 def main():
+    sys.modules.setdefault("make_levels", sys.modules[__name__])
     for name, tree in templates().items():
         write("Templates/%s.json" % name, {"root": tree})
     missions()
+    types = chapters()
     # The play scene has grown screens made by hand since; only write its first version on request.
     if "--scene" in sys.argv:
         play_scene()
+    write_level_types(types)
 
 
 if __name__ == "__main__":
