@@ -1,0 +1,78 @@
+"""Chapter 2, missions 11 to 20: order matters.
+
+Two or three pins whose order decides: water before lava, the gate only after the lava has
+cooled, a pin blocked by another pin, coins that must not meet lava, a first chest. Each
+mission's comment says its idea, how it is won and how it is lost.
+"""
+
+F = -6.0  # the top of the main floor
+
+
+def cup(L, name, x, y, length, depth, pull, walls=(True, True)):
+    """A pin of `length` at (x, y) with a wall standing on each end: a cup it holds up."""
+    half = length / 2
+    out = [L.pin(name + " Pin", x, y, length, pull)]
+    top = y + 0.14
+    if walls[0]:
+        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+    if walls[1]:
+        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+    return out
+
+
+def gate(L, name, x, floor_y=F, pull=(0, -1)):
+    """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
+    return L.pin(name, x, floor_y + 1.0, 2.0, pull)
+
+
+def build(L):
+    types = {}
+    actions = {}
+
+    # 11. Coins over lava (the chapter's hint). A cup of coins hangs over a lava pit in front
+    # of the hero; a cup of water hangs higher up, beside it. Won: water first, and the pit
+    # sets to rock, then the coins land on it. Lost: the coins first (or too soon after the
+    # water, which has further to fall): they burn in the lava.
+    W, C = (1.7, 2.6), (3.8, -1.6)
+    L.mission(11, L.frame() + [
+        L.floor("Floor", -5, 0.9, F),
+        L.floor("Pit Bottom", 0.9, 4.8, F - 0.6, 0.4),
+        L.pool("Lava", 2.9, F - 0.3, 22),
+        *cup(L, "Coin Cup", C[0], C[1], 2.0, 1.2, (1, 0), (True, False)),
+        L.coin("Coin 1", 3.3, C[1] + 0.45), L.coin("Coin 2", 4.0, C[1] + 0.45, "Silver"),
+        L.coin("Coin 3", 3.6, C[1] + 1.0, "Stack"),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.8, 24),
+        L.hero(-3.6, F),
+        L.inst("Tut_Swipe", "Swipe Hint", [W[0], W[1] - 1.0], scale=[-1, 1]),
+    ])
+    actions[11] = {"water": L.pull(0, W, "left"), "coins": L.pull(0, C, "right")}
+    L.replay(11, "win", [L.pull(1.0, W, "left"), L.pull(3.0, C, "right")])
+    L.replay(11, "lose", [L.pull(1.0, C, "right")])
+    types[11] = "COIN"
+
+    # 12. The gate is the lava's wall (a first chest). A long pin stands in front of the hero
+    # and is also the left wall of a lava cup on a ledge above him; water waits higher up.
+    # Won: water first; the lava sets in its cup, then the gate sinks and the hero walks under
+    # the ledge to the chest. Lost: the gate first (or too soon): the open cup pours its lava
+    # onto the hero.
+    G, W = (-2.9, F + 2.7), (-1.9, 2.2)
+    ledge = -2.6
+    L.mission(12, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.hero(-3.5, F),
+        L.pin("Gate Pin", G[0], G[1], 5.4, (0, -1)),
+        L.floor("Ledge", G[0] + 0.14, -0.9, ledge, 0.4),
+        L.wall("Ledge Wall", -1.05, ledge, ledge + 2.0, 0.3),
+        L.pool("Lava", -1.9, ledge + 0.8, 24),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (1, 0)),
+        L.pool("Water", W[0], W[1] + 0.8, 24),
+        L.inst("Chest", "Chest", [3.2, F + 0.53]),
+    ])
+    actions[12] = {"water": L.pull(0, W, "right"), "gate": L.pull(0, G, "down")}
+    L.replay(12, "win", [L.pull(1.0, W, "right"), L.pull(3.5, G, "down")])
+    L.replay(12, "lose", [L.pull(1.0, G, "down")])
+    types[12] = "BIG_COIN"
+
+    build.actions = actions
+    return types
