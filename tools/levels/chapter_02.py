@@ -74,5 +74,29 @@ def build(L):
     L.replay(12, "lose", [L.pull(1.0, G, "down")])
     types[12] = "BIG_COIN"
 
+    # 13. The lava has a job first. A goblin guards the coin behind a gate; a cup of lava hangs
+    # over him and a cup of water over that. Won: lava on the goblin, then the water through
+    # the empty cup onto the spilt lava, then the gate: the hero walks over the new rock.
+    # Lost: the gate first (the goblin meets the hero), the water first (it sets the lava in
+    # its cup, the goblin lives), or the gate before the lava is set (the hero walks into it).
+    Lv, W, G = (-0.5, -1.2), (-0.5, 0.8), (-3.3, F + 1.0)
+    L.mission(13, L.frame() + [
+        L.floor("Floor Left", -5, -2.4, F),
+        L.floor("Pit Bottom", -2.4, 1.4, F - 0.6, 0.4),
+        L.floor("Floor Right", 1.4, 5, F),
+        L.hero(-3.9, F),
+        gate(L, "Gate Pin", G[0]),
+        L.goblin("Goblin", -0.5, F - 0.6),
+        L.coin("Coin", 3.9, F + 0.3),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 28),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 26),
+    ])
+    actions[13] = {"lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
+    L.replay(13, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, W, "left"), L.pull(5.5, G, "down")])
+    L.replay(13, "lose", [L.pull(1.0, G, "down")])
+    types[13] = "COIN"
+
     build.actions = actions
     return types
