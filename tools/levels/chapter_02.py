@@ -8,10 +8,18 @@ mission's comment says its idea, how it is won and how it is lost.
 F = -6.0  # the top of the main floor
 
 
+def pin(L, name, x, y, length, pull):
+    """L.pin, travelling 9.8 instead of 9, so that a pin pulled across the level parks behind
+    the frame's wall or below the floor, never at the edge of the chamber."""
+    p = L.pin(name, x, y, length, pull)
+    p["set"] = [L.s("Removeable_Stick", "WPradius", 0.2)]
+    return p
+
+
 def cup(L, name, x, y, length, depth, pull, walls=(True, True)):
     """A pin of `length` at (x, y) with a wall standing on each end: a cup it holds up."""
     half = length / 2
-    out = [L.pin(name + " Pin", x, y, length, pull)]
+    out = [pin(L, name + " Pin", x, y, length, pull)]
     top = y + 0.14
     if walls[0]:
         out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
@@ -22,7 +30,7 @@ def cup(L, name, x, y, length, depth, pull, walls=(True, True)):
 
 def gate(L, name, x, floor_y=F, pull=(0, -1)):
     """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
-    return L.pin(name, x, floor_y + 1.0, 2.0, pull)
+    return pin(L, name, x, floor_y + 1.0, 2.0, pull)
 
 
 def build(L):
@@ -61,7 +69,7 @@ def build(L):
     L.mission(12, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.hero(-3.5, F),
-        L.pin("Gate Pin", G[0], G[1], 5.4, (0, -1)),
+        pin(L, "Gate Pin", G[0], G[1], 5.4, (0, -1)),
         L.floor("Ledge", G[0] + 0.14, -0.9, ledge, 0.4),
         L.wall("Ledge Wall", -1.05, ledge, ledge + 2.0, 0.3),
         L.pool("Lava", -1.9, ledge + 0.8, 24),
@@ -97,6 +105,29 @@ def build(L):
     L.replay(13, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, W, "left"), L.pull(5.5, G, "down")])
     L.replay(13, "lose", [L.pull(1.0, G, "down")])
     types[13] = "COIN"
+
+    # 14. Blocked by the lava. The coin cup's pin knocks: the lava cup's pin lies at its tip.
+    # The lava has to go first, into the pit between the coins and the hero, and the water
+    # (its cup hangs over the pit) has to set it before the coins land. Won: lava, water, coins
+    # (or water, lava, coins). Lost: the coins soon after the lava; the hero walks into it.
+    C, Lv, W = (-3.2, -1.0), (-0.35, -1.0), (1.9, 2.8)
+    L.mission(14, L.frame() + [
+        L.floor("Floor Left", -5, -1.6, F),
+        L.floor("Pit Bottom", -1.6, 2.6, F - 0.6, 0.4),
+        L.floor("Floor Right", 2.6, 5, F),
+        L.hero(3.4, F, face_right=False),
+        *cup(L, "Coin Cup", C[0], C[1], 3.4, 1.4, (1, 0), (False, True)),
+        L.coin("Coin 1", -4.2, C[1] + 0.45), L.coin("Coin 2", -3.4, C[1] + 0.45, "Silver"),
+        L.coin("Coin 3", -2.6, C[1] + 0.45, "Gem"),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 28),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 26),
+    ])
+    actions[14] = {"coins": L.pull(0, C, "right"), "lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "right")}
+    L.replay(14, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, W, "right"), L.pull(5.0, C, "right")])
+    L.replay(14, "lose", [L.pull(1.0, Lv, "right"), L.pull(3.0, C, "right")])
+    types[14] = "COIN"
 
     build.actions = actions
     return types
