@@ -129,5 +129,28 @@ def build(L):
     L.replay(14, "lose", [L.pull(1.0, Lv, "right"), L.pull(3.0, C, "right")])
     types[14] = "COIN"
 
+    # 15. Drop the hero. He waits in a cell on a pin, high over a lava pit; the princess stands
+    # beyond the pit, too far for him to see. Won: water first, and the pit sets, then the
+    # cell's pin: he lands on rock, now near her, and walks over. Lost: the pin first (or the
+    # water too late behind it): he drops into the lava.
+    H, W = (-0.3, -1.6), (-2.3, 1.6)
+    L.mission(15, L.frame() + [
+        L.floor("Floor Left", -5, -3.2, F),
+        L.floor("Pit Bottom", -3.2, 0.8, F - 0.6, 0.4),
+        L.floor("Floor Right", 0.8, 5, F),
+        L.pool("Lava", -1.2, F - 0.3, 44),
+        L.inst("Princess", "Princess", [2.4, F + 0.6]),
+        pin(L, "Cell Pin", H[0], H[1], 2.0, (-1, 0)),
+        L.wall("Cell Left", H[0] - 0.85, H[1] + 0.14, H[1] + 2.0, 0.3),
+        L.wall("Cell Right", H[0] + 0.85, H[1] + 0.14, H[1] + 2.0, 0.3),
+        L.hero(H[0], H[1] + 0.14),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 26),
+    ])
+    actions[15] = {"water": L.pull(0, W, "left"), "cell": L.pull(0, H, "left")}
+    L.replay(15, "win", [L.pull(1.0, W, "left"), L.pull(3.5, H, "left")])
+    L.replay(15, "lose", [L.pull(1.0, H, "left")])
+    types[15] = "PRINCESS"
+
     build.actions = actions
     return types
