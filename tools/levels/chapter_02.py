@@ -152,5 +152,31 @@ def build(L):
     L.replay(15, "lose", [L.pull(1.0, H, "left")])
     types[15] = "PRINCESS"
 
+    # 16. One pin, two loads. A long pin holds two cups of lava: one over the hero, one over a
+    # goblin in the next room; water hangs over the hero's cup. The pin slides out under the
+    # hero's cup first. Won: water first, which sets the hero's lava, then the long pin: the
+    # goblin's lava is still hot and takes him. Lost: the long pin first (or before the water
+    # has landed): the hero's cup empties on him.
+    P, W = (-2.15, -1.0), (-3.7, 2.0)
+    L.mission(16, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.hero(-3.7, F),
+        L.wall("Room Wall", -2.0, F, P[1] - 0.14, 0.4),
+        L.goblin("Goblin", -0.5, F),
+        pin(L, "Lava Pin", P[0], P[1], 5.4, (1, 0)),
+        L.wall("Hero Cup Wall", -2.45, P[1] + 0.14, P[1] + 1.8, 0.3),
+        L.pool("Lava", -3.7, P[1] + 0.9, 22),
+        L.wall("Goblin Cup Left", -1.55, P[1] + 0.14, P[1] + 1.8, 0.3),
+        L.wall("Goblin Cup Right", 0.55, P[1] + 0.14, P[1] + 1.8, 0.3),
+        L.inst("Lava_Pool", "Goblin Lava Pool", [-0.5, P[1] + 0.9],
+               [L.s("Liquid_Instantiator", "sizeOfLiquid", 22)]),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 26),
+    ])
+    actions[16] = {"water": L.pull(0, W, "left"), "lava": L.pull(0, (P[0] + 1.0, P[1]), "right")}
+    L.replay(16, "win", [L.pull(1.0, W, "left"), L.pull(3.5, (P[0] + 1.0, P[1]), "right")])
+    L.replay(16, "lose", [L.pull(1.0, (P[0] + 1.0, P[1]), "right")])
+    types[16] = "GOBLIN"
+
     build.actions = actions
     return types
