@@ -168,4 +168,30 @@ TEST(Program, FromTheBootSceneThroughAWonMissionBackToTheMenus) {
     EXPECT_NE(prefs.find("\"TryCount\": 3"), std::string::npos) << prefs;
 }
 
+// A newcomer without root on a bare machine: setup names every package, python3 for the tools
+// among them, in one line that starts with apt-get update.
+TEST(Setup, NonRootHintUpdatesAndInstallsEverything) {
+    fs::path stubs = tempDir("setup");
+    auto stub = [&](const char* name, const char* body) {
+        std::ofstream(stubs / name) << "#!/bin/sh\n" << body << "\n";
+        fs::permissions(stubs / name, fs::perms::owner_all);
+    };
+    stub("dpkg-query", "exit 1");  // nothing installed
+    stub("id", "echo 1000");       // not root
+    fs::path setup = fs::path(SLUICE_RESOURCE_DIR).parent_path() / "tools" / "setup.sh";
+    std::string cmd = "PATH=" + stubs.string() + ":$PATH bash " + setup.string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 1024> buf;
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 1) << out;
+    std::size_t line = out.find("sudo apt-get update && sudo apt-get install -y ");
+    ASSERT_NE(line, std::string::npos) << out;
+    std::string hint = out.substr(line, out.find('\n', line) - line) + " ";
+    for (const char* pkg : {"python3", "cmake", "libsdl2-mixer-dev", "libbenchmark-dev"})
+        EXPECT_NE(hint.find(std::string(" ") + pkg + " "), std::string::npos) << pkg << " missing from: " << hint;
+    fs::remove_all(stubs);
+}
+
 }  // namespace
