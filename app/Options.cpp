@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 template <class T>
@@ -47,7 +48,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.mission = m;
         } else if (a == "--seconds") {
             float s = number<float>(a, value());
-            if (!(s > 0)) throw std::invalid_argument("--seconds must be positive");
+            if (!(s > 0) || !std::isfinite(s))
+                throw std::invalid_argument("--seconds must be a finite positive number, got \"" + args[i] + "\"");
             o.seconds = s;
         } else if (a == "--seed") o.seed = number<unsigned>(a, value());
         else throw std::invalid_argument("unknown argument \"" + a + "\"");
