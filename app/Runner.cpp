@@ -4,10 +4,16 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <stdexcept>
 #include <fstream>
 #include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -42,6 +48,28 @@ std::filesystem::path defaultDataDir() {
     return dir;
 }
 
+// Empty when files can be made in the folder (made first if missing); else why not.
+std::string dataFolderProblem(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::string probe = (dir / ".sluice-write-XXXXXX").string();
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
+
+void checkScreenshotPath(const std::filesystem::path& file) {
+    // Opened to append, so a picture already there stays as it is until the run replaces it.
+    const bool existed = std::filesystem::exists(file);
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error("cannot write the screenshot " + file.string() + " (" + std::strerror(errno) + ")");
+    ::close(fd);
+    if (!existed) ::unlink(file.c_str());
+}
+
 // SIGINT and SIGTERM end the loop at the next frame, so the run quits as from the window: the
 // store written, the log closed. A second one ends the process at once.
 volatile std::sig_atomic_t g_stopSignal = 0;
@@ -74,21 +102,28 @@ void releaseStopSignals() {
 Runner::Runner(const Options& options) : options_(options) {
     // SDL's own handlers turn the signals into window events, which a headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A picture that cannot be written should stop the run before it starts, not after it.
+    if (options.screenshot) checkScreenshotPath(*options.screenshot);
     dataDir_ = options.dataDir ? std::filesystem::path(*options.dataDir) : defaultDataDir();
-    std::filesystem::create_directories(dataDir_);
-
-    // The log goes to standard output as written, and to a file beside the store.
-    auto logFile = std::make_shared<std::ofstream>(dataDir_ / "sluice.log", std::ios::trunc);
-    logSink_ = Log::addSink([logFile](std::string_view line) {
-        *logFile << line << '\n';
-        logFile->flush();
-    });
+    const std::string unwritable = dataFolderProblem(dataDir_);
+    if (!unwritable.empty()) {
+        // Said once, where the player sees it; the game plays on from memory.
+        std::fprintf(stderr, "sluice: the data folder %s cannot be written (%s); playing on with nothing saved\n",
+                     dataDir_.c_str(), unwritable.c_str());
+    } else {
+        // The log goes to standard output as written, and to a file beside the store.
+        auto logFile = std::make_shared<std::ofstream>(dataDir_ / "sluice.log", std::ios::trunc);
+        logSink_ = Log::addSink([logFile](std::string_view line) {
+            *logFile << line << '\n';
+            logFile->flush();
+        });
+    }
 
     Random::seed(options.seed);
     Device::setNetworkReachable(!options.offline);
     if (options.today) Calendar::setOverride(options.today);
     Layers::ensureLoaded();
-    Analytics::setDataDir(dataDir_);
+    Analytics::setDataDir(unwritable.empty() ? dataDir_ : std::filesystem::path());
 
     prefs_ = std::make_unique<Prefs>(dataDir_);
     Prefs::setInstance(prefs_.get());
@@ -140,7 +175,7 @@ Runner::~Runner() {
     app_.reset();
     Prefs::setInstance(nullptr);
     prefs_.reset();
-    Log::removeSink(logSink_);
+    if (logSink_) Log::removeSink(logSink_);
     if (options_.today) Calendar::setOverride(std::nullopt);
 }
 

@@ -1,7 +1,9 @@
 // The program as a player or CI runs it: arguments, headless determinism, replays, data errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,8 @@ TEST(Options, BadArgumentsGiveOneClearLine) {
         {{"--seconds", "inf"}, "--seconds must be a finite positive number, got \"inf\""},
         {{"--seconds", "nan"}, "--seconds must be a finite positive number, got \"nan\""},
         {{"--seconds", "1e99"}, "--seconds needs a number, got \"1e99\""},
+        {{"--screenshot", "shot.jpg"}, "--screenshot needs a .png file name, got \"shot.jpg\""},
+        {{"--screenshot", "png"}, "--screenshot needs a .png file name, got \"png\""},
         {{"--bogus"}, "unknown argument \"--bogus\""},
         {{"--scene", "A", "--mission", "2"}, "--scene and --mission exclude each other"},
     };
@@ -209,6 +213,39 @@ TEST(Program, FromTheBootSceneThroughAWonMissionBackToTheMenus) {
     EXPECT_NE(prefs.find("\"CurrencyTokens\": 250"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"ClosedMission\": 2"), std::string::npos) << prefs;
     EXPECT_NE(prefs.find("\"TryCount\": 3"), std::string::npos) << prefs;
+}
+
+// A picture that cannot be written is refused before the run, not reported after it.
+TEST(Program, UnwritableScreenshotStopsTheRunBeforeItStarts) {
+    fs::path dir = tempDir("shot_bad");
+    auto r = run("--headless --scene Sample --seconds 3 --screenshot " + (dir / "no" / "s.png").string() + " --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "sluice: cannot write the screenshot " + (dir / "no" / "s.png").string() + " (No such file or directory)\n");
+    // An existing picture is kept until the run writes the new one.
+    std::ofstream(dir / "old.png") << "old";
+    auto ok = run("--headless --scene NoSuchScene --seconds 1 --screenshot " + (dir / "old.png").string() + " --data-dir " + dir.string());
+    EXPECT_NE(ok.out.find("NoSuchScene"), std::string::npos) << ok.out;
+    EXPECT_EQ(readAll(dir / "old.png"), "old");
+    fs::remove_all(dir);
+}
+
+// A data folder the game cannot write to: one line on stderr, and the run plays on from memory.
+TEST(Program, UnwritableDataFolderIsSaidOnceAndTheRunPlaysOn) {
+    fs::path dir = tempDir("data_bad");
+    std::ofstream(dir / "file") << "x";
+    // A file where the folder should be, and a folder no one may write to (even root).
+    for (fs::path data : {dir / "file", fs::path("/proc")}) {
+        std::string cmd = std::string(SLUICE_BINARY) + " --headless --mission 1 --seconds 2 --data-dir " + data.string() +
+                          " 2>" + (dir / "err.txt").string() + " >" + (dir / "out.txt").string();
+        int status = std::system(cmd.c_str());
+        std::string err = readAll(dir / "err.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << data << ": " << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_EQ(err.rfind("sluice: the data folder " + data.string() + " cannot be written (", 0), 0u) << err;
+        EXPECT_NE(err.find("playing on with nothing saved"), std::string::npos) << err;
+        EXPECT_NE(readAll(dir / "out.txt").find("Ads: initialised (desktop test ads)"), std::string::npos) << data;
+    }
+    fs::remove_all(dir);
 }
 
 // Without --seconds a replay run ends by itself once the game has come to rest: here the hero
