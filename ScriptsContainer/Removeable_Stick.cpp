@@ -95,6 +95,12 @@ Vec2 pointerInWidths() {
     return {p.x / Input::screenWidth(), (Input::screenHeight() - p.y) / Input::screenWidth()};
 }
 
+/// A swipe's travel in screen widths, y up. Taken in pixels first and divided after, so a
+/// swipe as far across as it is up stays exactly diagonal whatever its start.
+Vec2 swipeInWidths(Vec2 fromPx, Vec2 toPx) {
+    return {(toPx.x - fromPx.x) / Input::screenWidth(), (fromPx.y - toPx.y) / Input::screenWidth()};
+}
+
 }  // namespace
 
 void Removeable_Stick::awake() {
@@ -149,6 +155,7 @@ void Removeable_Stick::update() {
         }
         SetHit(found);
         startPos = pointerInWidths();
+        startPixels_ = Input::position();
         startTime = Time::time();
         return;
     }
@@ -159,7 +166,7 @@ void Removeable_Stick::update() {
             EmptyHit();
             return;
         }
-        Vec2 d = pointerInWidths() - startPos;
+        Vec2 d = swipeInWidths(startPixels_, Input::position());
         if (d.length() < Drag_Min_Distance) {
             EmptyHit();
             return;

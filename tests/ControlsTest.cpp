@@ -224,7 +224,13 @@ protected:
 const Vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, -1}, kDown{0, 1};
 
 TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
-    pin("FarPin", {0, -7}, {-1, 0});  // somewhere else: the swipes start on no pin
+    // The swipes start on a pin whose tip is blocked, so every accepted one knocks and the pin
+    // stays where the next swipe starts.
+    Vec2 from{400, 500};
+    Vec2 at = Camera::main()->screenToWorld(from);
+    pin("Pin", at, {-1, 0}, 3);
+    dragBlock("Stone", at + Vec2{-1.65f, 0});
+    frames(2);
     struct Case {
         const char* what;
         Vec2 delta;  // screen px
@@ -243,12 +249,13 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
         {"too short over both axes together", {26, -26}, 0.2f, nullptr, ""},
         {"diagonal up counts vertical", {60, -60}, 0.2f, "Swipe Up", "U"},
         {"diagonal down counts vertical", {-60, 60}, 0.2f, "Swipe Down", "D"},
+        // Measured in pixels before they become screen widths, so rounding cannot tip these.
+        {"pixel diagonal up-right counts vertical", {41, -41}, 0.2f, "Swipe Up", "U"},
+        {"pixel diagonal down-left counts vertical", {-41, 41}, 0.2f, "Swipe Down", "D"},
         {"too slow", {300, 0}, 0.6f, nullptr, ""},
     };
-    Vec2 from{540, 600};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Removeable_Stick::dragRight = Removeable_Stick::dragLeft = Removeable_Stick::dragUp = Removeable_Stick::dragDown = false;
         Log::clear();
         swipe(from, from + c.delta, c.secs);
         EXPECT_EQ(linesStartingWith("Swipe "), c.line ? 1 : 0);
@@ -256,7 +263,7 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
             EXPECT_TRUE(Log::contains(c.line));
         }
         EXPECT_EQ(flags(), c.flags);
-        EXPECT_EQ(linesStartingWith("hit : "), 0);  // begun on no pin
+        seconds(0.3f);  // the knock ends and clears the flags
     }
 }
 
