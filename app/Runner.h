@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Prefs.h"
@@ -47,4 +48,5 @@ private:
     sluice::Renderer* renderer_ = nullptr;
     std::optional<sluice::Replay> replay_;
     int logSink_ = 0;
+    FrameProfile profile_;
 };
