@@ -17,7 +17,8 @@ T number(const std::string& flag, const std::string& text) {
 const char* Options::usage() {
     return "usage: sluice [--headless] [--scene NAME] [--mission N] [--replay FILE] [--seconds S]\n"
            "              [--screenshot FILE.png] [--data-dir DIR] [--seed N] [--offline]\n"
-           "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]";
+           "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]\n"
+           "              [--profile]";
 }
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -31,6 +32,7 @@ Options Options::parse(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--debug-physics") o.debugPhysics = true;
+        else if (a == "--profile") o.profile = o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") o.scene = value();
         else if (a == "--replay") o.replay = value();

@@ -142,7 +142,7 @@ Runner::Runner(const Options& options) : options_(options) {
     ro.headless = options.headless;
     ro.debugPhysics = options.debugPhysics;
     // Headless runs draw only the frame a screenshot asks for: replays go many times faster.
-    ro.drawEveryFrame = !options.headless;
+    ro.drawEveryFrame = !options.headless || options.profile;
     renderer_ = &app_->addModule(std::make_unique<Renderer>(ro));
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
@@ -193,7 +193,11 @@ void Runner::feedReplay() {
 
 void Runner::frame(float seconds) {
     feedReplay();
+    auto started = std::chrono::steady_clock::now();
     app_->frame(seconds);
+    if (options_.profile)
+        profile_.record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                        renderer_->textureBytes());
 }
 
 bool Runner::screenshot(const std::filesystem::path& file) {
@@ -261,6 +265,7 @@ int Runner::loop() {
         Log::write(std::string("Stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         return 128 + sig;
     }
+    if (options_.profile) std::printf("%s\n", profile_.line().c_str());
     if (options_.screenshot) {
         if (!screenshot(*options_.screenshot)) {
             Log::write("Could not write the screenshot " + *options_.screenshot);

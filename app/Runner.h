@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Prefs.h"
@@ -62,4 +63,5 @@ private:
     std::optional<double> replayDoneAt_;
     std::optional<double> restingSince_;
     int logSink_ = 0;
+    FrameProfile profile_;
 };

@@ -7,14 +7,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <chrono>
 #include <csignal>
 #include <thread>
 #include <fcntl.h>
+#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Replay.h"
@@ -165,6 +168,43 @@ TEST(Program, MissionArgumentIsWrittenToTheStoreAndScreenshotsWork) {
     EXPECT_TRUE(fs::exists(dir / "s.png"));
     EXPECT_GT(fs::file_size(dir / "s.png"), 1000u);
     EXPECT_TRUE(fs::exists(dir / "sluice.log"));
+}
+
+TEST(Program, ProfileDrawsEveryFrameAndSumsThemUp) {
+    fs::path dir = tempDir("profile");
+    auto r = run("--profile --mission 1 --seconds 0.5 --data-dir " + dir.string());
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(profile: frames (\d+), mean ([\d.]+) ms, p95 ([\d.]+) ms, max ([\d.]+) ms, textures ([\d.]+) MB)")))
+        << r.out;
+    EXPECT_EQ(m[1].str(), "30");
+    double mean = std::stod(m[2]), p95 = std::stod(m[3]), max = std::stod(m[4]);
+    EXPECT_GT(mean, 0);
+    EXPECT_LE(p95, max);
+    // Sprites were drawn, so they hold memory.
+    EXPECT_GT(std::stod(m[5]), 1.0);
+}
+
+TEST(FrameProfile, NearestRankPercentileAndPeakMemory) {
+    struct Case {
+        std::vector<double> ms;
+        double p95, max;
+    };
+    std::vector<Case> cases{
+        {{}, 0, 0},
+        {{7}, 7, 7},
+        // 20 frames: the 19th smallest is the 95th percentile, the one slow frame is not.
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 300}, 19, 300},
+        {{5, 1, 9}, 9, 9},
+    };
+    for (const Case& c : cases) {
+        FrameProfile p;
+        std::size_t bytes = 0;
+        for (double v : c.ms) p.record(v, bytes += 1 << 20);
+        EXPECT_DOUBLE_EQ(p.p95(), c.p95) << c.ms.size();
+        EXPECT_DOUBLE_EQ(p.max(), c.max);
+        EXPECT_DOUBLE_EQ(p.peakTextureMB(), static_cast<double>(c.ms.size()));
+    }
 }
 
 TEST(Program, ErrorsExitNonZeroWithOneLine) {
