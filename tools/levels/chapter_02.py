@@ -178,5 +178,29 @@ def build(L):
     L.replay(16, "lose", [L.pull(1.0, (P[0] + 1.0, P[1]), "right")])
     types[16] = "GOBLIN"
 
+    # 17. Three pins in a chain (a first chest). Three cups sit end to end, each pin's tip
+    # against the next one's grab: water on the left pin, lava in the middle, the chest on the
+    # right, all pulled left. Only the water's pin is free, so the chain gives the order, and
+    # the timing is the player's: the lava must land on water that has spread over the pit
+    # between the hero and the chest. Won: water, a moment, lava, the chest. Lost: the three
+    # in a hurry: the lava lands on a dry pit and the hero walks into it.
+    W, Lv, C = (-0.6, -1.0), (1.55, -1.0), (3.7, -1.0)
+    L.mission(17, L.frame() + [
+        L.floor("Floor Left", -5, -3.0, F),
+        L.floor("Pit Bottom", -3.0, 2.6, F - 0.6, 0.4),
+        L.floor("Floor Right", 2.6, 5, F),
+        L.hero(-3.9, F),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 30),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
+        *cup(L, "Chest Cup", C[0], C[1], 2.0, 1.6, (-1, 0), (False, False)),
+        L.inst("Chest", "Chest", [C[0] + 0.3, C[1] + 0.67]),
+    ])
+    actions[17] = {"water": L.pull(0, W, "left"), "lava": L.pull(0, Lv, "left"), "chest": L.pull(0, C, "left")}
+    L.replay(17, "win", [L.pull(1.0, W, "left"), L.pull(3.0, Lv, "left"), L.pull(5.0, C, "left")])
+    L.replay(17, "lose", [L.pull(1.0, W, "left"), L.pull(2.0, Lv, "left"), L.pull(2.3, C, "left")])
+    types[17] = "BIG_COIN"
+
     build.actions = actions
     return types
