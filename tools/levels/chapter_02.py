@@ -184,7 +184,7 @@ def build(L):
     # the timing is the player's: the lava must land on water that has spread over the pit
     # between the hero and the chest. Won: water, a moment, lava, the chest. Lost: the three
     # in a hurry: the lava lands on a dry pit and the hero walks into it.
-    W, Lv, C = (-0.6, -1.0), (1.55, -1.0), (3.7, -1.0)
+    W, Lv, C = (-0.6, 1.0), (1.55, 1.0), (3.7, 1.0)
     L.mission(17, L.frame() + [
         L.floor("Floor Left", -5, -3.0, F),
         L.floor("Pit Bottom", -3.0, 2.6, F - 0.6, 0.4),
