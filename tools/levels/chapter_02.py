@@ -33,6 +33,18 @@ def gate(L, name, x, floor_y=F, pull=(0, -1)):
     return pin(L, name, x, floor_y + 1.0, 2.0, pull)
 
 
+def ground(L, x0, x1, depth=0.6):
+    """The frame and a floor at F with a pit from x0 to x1; the floors beside the pit reach
+    down to its bottom, so no drop slips out under them."""
+    out = L.frame(F - depth)
+    if x0 > -5:
+        out.append(L.floor("Floor Left", -5, x0, F, depth + 0.4))
+    out.append(L.floor("Pit Bottom", x0, x1, F - depth, 0.4))
+    if x1 < 5:
+        out.append(L.floor("Floor Right", x1, 5, F, depth + 0.4))
+    return out
+
+
 def build(L):
     types = {}
     actions = {}
@@ -42,9 +54,7 @@ def build(L):
     # sets to rock, then the coins land on it. Lost: the coins first (or too soon after the
     # water, which has further to fall): they burn in the lava.
     W, C = (1.7, 2.6), (3.8, -1.6)
-    L.mission(11, L.frame() + [
-        L.floor("Floor", -5, 0.9, F),
-        L.floor("Pit Bottom", 0.9, 4.8, F - 0.6, 0.4),
+    L.mission(11, ground(L, 0.9, 5) + [
         L.pool("Lava", 2.9, F - 0.3, 22),
         *cup(L, "Coin Cup", C[0], C[1], 2.0, 1.2, (1, 0), (True, False)),
         L.coin("Coin 1", 3.3, C[1] + 0.45), L.coin("Coin 2", 4.0, C[1] + 0.45, "Silver"),
@@ -88,10 +98,7 @@ def build(L):
     # Lost: the gate first (the goblin meets the hero), the water first (it sets the lava in
     # its cup, the goblin lives), or the gate before the lava is set (the hero walks into it).
     Lv, W, G = (-0.5, -1.2), (-0.5, 0.8), (-3.3, F + 1.0)
-    L.mission(13, L.frame() + [
-        L.floor("Floor Left", -5, -2.4, F),
-        L.floor("Pit Bottom", -2.4, 1.4, F - 0.6, 0.4),
-        L.floor("Floor Right", 1.4, 5, F),
+    L.mission(13, ground(L, -2.4, 1.4) + [
         L.hero(-3.9, F),
         gate(L, "Gate Pin", G[0]),
         L.goblin("Goblin", -0.5, F - 0.6),
@@ -111,10 +118,7 @@ def build(L):
     # (its cup hangs over the pit) has to set it before the coins land. Won: lava, water, coins
     # (or water, lava, coins). Lost: the coins soon after the lava; the hero walks into it.
     C, Lv, W = (-3.2, -1.0), (-0.35, -1.0), (1.9, 2.8)
-    L.mission(14, L.frame() + [
-        L.floor("Floor Left", -5, -1.6, F),
-        L.floor("Pit Bottom", -1.6, 2.6, F - 0.6, 0.4),
-        L.floor("Floor Right", 2.6, 5, F),
+    L.mission(14, ground(L, -1.6, 2.6) + [
         L.hero(3.4, F, face_right=False),
         *cup(L, "Coin Cup", C[0], C[1], 3.4, 1.4, (1, 0), (False, True)),
         L.coin("Coin 1", -4.2, C[1] + 0.45), L.coin("Coin 2", -3.4, C[1] + 0.45, "Silver"),
@@ -134,10 +138,7 @@ def build(L):
     # cell's pin: he lands on rock, now near her, and walks over. Lost: the pin first (or the
     # water too late behind it): he drops into the lava.
     H, W = (-0.3, -1.6), (-2.3, 1.6)
-    L.mission(15, L.frame() + [
-        L.floor("Floor Left", -5, -3.2, F),
-        L.floor("Pit Bottom", -3.2, 0.8, F - 0.6, 0.4),
-        L.floor("Floor Right", 0.8, 5, F),
+    L.mission(15, ground(L, -3.2, 0.8) + [
         L.pool("Lava", -1.2, F - 0.3, 44),
         L.inst("Princess", "Princess", [2.4, F + 0.6]),
         pin(L, "Cell Pin", H[0], H[1], 2.0, (-1, 0)),
@@ -185,10 +186,7 @@ def build(L):
     # between the hero and the chest. Won: water, a moment, lava, the chest. Lost: the three
     # in a hurry: the lava lands on a dry pit and the hero walks into it.
     W, Lv, C = (-0.6, 1.0), (1.55, 1.0), (3.7, 1.0)
-    L.mission(17, L.frame() + [
-        L.floor("Floor Left", -5, -3.0, F),
-        L.floor("Pit Bottom", -3.0, 2.6, F - 0.6, 0.4),
-        L.floor("Floor Right", 2.6, 5, F),
+    L.mission(17, ground(L, -3.0, 2.6) + [
         L.hero(-3.9, F),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 30),
@@ -201,6 +199,29 @@ def build(L):
     L.replay(17, "win", [L.pull(1.0, W, "left"), L.pull(3.0, Lv, "left"), L.pull(5.0, C, "left")])
     L.replay(17, "lose", [L.pull(1.0, W, "left"), L.pull(2.0, Lv, "left"), L.pull(2.3, C, "left")])
     types[17] = "BIG_COIN"
+
+    # 18. The princess on a bridge. She stands on a long pin laid over a pit, and a cup of
+    # lava stands on the same pin beside her; the hero's gate hangs just above the pin's end,
+    # so it knocks until the bridge is gone. Water hangs over the lava. Won: water first (the
+    # lava sets in its cup), then the bridge (she drops into the pit, near the hero), then the
+    # gate. Lost: the bridge while the lava is hot: it pours into the pit with her.
+    B, W, G = (-0.95, F - 0.14), (0.0, 2.0), (-3.25, F + 0.4 + 1.7)
+    L.mission(18, ground(L, -3.7, 2.4, 0.7) + [
+        L.hero(-4.0, F),
+        pin(L, "Gate Pin", G[0], G[1], 3.4, (0, -1)),
+        pin(L, "Bridge Pin", B[0], B[1], 5.4, (1, 0)),
+        L.inst("Princess", "Princess", [-2.0, F + 0.6]),
+        L.wall("Lava Cup Left", -0.85, F, F + 1.6, 0.3),
+        L.wall("Lava Cup Right", 0.85, F, F + 1.6, 0.3),
+        L.pool("Lava", 0.0, F + 0.8, 26),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 30),
+    ])
+    actions[18] = {"water": L.pull(0, W, "right"), "bridge": L.pull(0, (B[0] + 1.0, B[1]), "right"),
+                   "gate": L.pull(0, G, "down")}
+    L.replay(18, "win", [L.pull(1.0, W, "right"), L.pull(3.5, (B[0] + 1.0, B[1]), "right"), L.pull(5.5, G, "down")])
+    L.replay(18, "lose", [L.pull(1.0, (B[0] + 1.0, B[1]), "right")])
+    types[18] = "PRINCESS"
 
     build.actions = actions
     return types
