@@ -223,5 +223,29 @@ def build(L):
     L.replay(18, "lose", [L.pull(1.0, (B[0] + 1.0, B[1]), "right")])
     types[18] = "PRINCESS"
 
+    # 19. Set the bar first. Water pours onto a bar over two chutes: the bar starts over the
+    # right chute, so the water runs down the left one into a closed tank; over the right
+    # chute lies the lava pit in front of the hero's gate. Won: tap the bar (it slides over
+    # the tank's chute), then the water, which now falls on the lava, then the gate. Lost: the
+    # water first: it is lost in the tank, the lava stays hot and the gate walks him into it.
+    Bx, By, W, G = 1.0, 1.6, (1.0, 3.0), (3.3, F + 1.0)
+    L.mission(19, ground(L, 1.0, 3.0) + [
+        L.hero(3.9, F, face_right=False),
+        gate(L, "Gate Pin", G[0]),
+        L.pool("Lava", 2.0, F - 0.3, 22),
+        L.coin("Coin 1", -3.9, F + 0.3), L.coin("Coin 2", -3.3, F + 0.3, "Stack"),
+        L.wall("Chute Left", -0.95, -2.6, 2.2, 0.3),
+        L.wall("Divider", 1.0, -2.6, 1.4, 0.3),
+        L.wall("Chute Right", 2.95, -0.6, 2.2, 0.3),
+        L.floor("Tank Bottom", -1.1, 1.15, -2.6, 0.3),
+        L.inst("Bar", "Bar", [Bx, By]),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 30),
+    ])
+    actions[19] = {"bar": L.tap(0, Bx + 0.9, By), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
+    L.replay(19, "win", [L.tap(1.0, Bx + 0.9, By), L.pull(2.0, W, "left"), L.pull(5.0, G, "down")])
+    L.replay(19, "lose", [L.pull(1.0, W, "left"), L.pull(4.0, G, "down")])
+    types[19] = "COIN"
+
     build.actions = actions
     return types
