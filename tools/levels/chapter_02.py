@@ -223,27 +223,42 @@ def build(L):
     L.replay(18, "lose", [L.pull(1.0, (B[0] + 1.0, B[1]), "right")])
     types[18] = "PRINCESS"
 
-    # 19. Set the bar first. Water pours onto a bar over two chutes: the bar starts over the
-    # right chute, so the water runs down the left one into a closed tank; over the right
-    # chute lies the lava pit in front of the hero's gate. Won: tap the bar (it slides over
-    # the tank's chute), then the water, which now falls on the lava, then the gate. Lost: the
-    # water first: it is lost in the tank, the lava stays hot and the gate walks him into it.
-    Bx, By, W, G = 1.0, 1.6, (1.0, 3.0), (3.3, F + 1.0)
-    L.mission(19, ground(L, 1.0, 3.0) + [
+    # 19. Close the drain first. Water pours onto a sloping shelf and runs down it into a tank;
+    # a sliding bar in the shelf lies over the one hole above the lava pit in front of the
+    # hero's gate. Won: tap the bar (it slides down the shelf and opens the hole), then the
+    # water, which now drops through onto the lava, then the gate. Lost: the water first: it
+    # runs past the hole into the tank, the lava stays hot and the gate walks him into it.
+    import math
+    tilt = 10.0
+    k, c, sn = math.tan(math.radians(tilt)), math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+    x0, y0 = -1.0, 0.2  # the low end of the shelf's top
+
+    def shelf(name, xa, xb):
+        xc = (xa + xb) / 2
+        size = [(xb - xa) / c, 0.34]
+        return L.inst("Floor", name, [xc + 0.17 * sn, y0 + k * (xc - x0) - 0.17 * c],
+                      [L.s("SpriteRenderer", "size", size), L.s("BoxCollider", "size", size)], rotation=tilt)
+
+    hole = 2.0
+    box = (hole + 0.17 * sn, y0 + k * (hole - x0) - 0.17 * c)  # the bar's box over the hole
+    bar = (box[0] - 0.9 * c, box[1] - 0.9 * sn)
+    W, G = (4.0, 3.0), (3.3, F + 1.0)
+    L.mission(19, ground(L, -0.3, 3.0, 0.6) + [
         L.hero(3.9, F, face_right=False),
         gate(L, "Gate Pin", G[0]),
-        L.pool("Lava", 2.0, F - 0.3, 22),
+        L.pool("Lava", 1.3, F - 0.3, 40),
         L.coin("Coin 1", -3.9, F + 0.3), L.coin("Coin 2", -3.3, F + 0.3, "Stack"),
-        L.wall("Chute Left", -0.95, -2.6, 2.2, 0.3),
-        L.wall("Divider", 1.0, -2.6, 1.4, 0.3),
-        L.wall("Chute Right", 2.95, -0.6, 2.2, 0.3),
-        L.floor("Tank Bottom", -1.1, 1.15, -2.6, 0.3),
-        L.inst("Bar", "Bar", [Bx, By]),
-        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
-        L.pool("Water", W[0], W[1] + 0.9, 30),
+        shelf("Shelf Low", x0, hole - 1.0),
+        shelf("Shelf High", hole + 1.0, 4.8),
+        L.inst("Bar", "Bar", list(bar), rotation=tilt),
+        L.wall("Tank Left", -3.2, -2.6, 0.4, 0.3),
+        L.wall("Tank Right", -0.6, -2.6, y0 - 0.4, 0.3),
+        L.floor("Tank Bottom", -3.35, -0.45, -2.6, 0.3),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0), (True, False)),
+        L.pool("Water", W[0], W[1] + 0.9, 22),
     ])
-    actions[19] = {"bar": L.tap(0, Bx + 0.9, By), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
-    L.replay(19, "win", [L.tap(1.0, Bx + 0.9, By), L.pull(2.0, W, "left"), L.pull(5.0, G, "down")])
+    actions[19] = {"bar": L.tap(0, box[0], box[1]), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
+    L.replay(19, "win", [L.tap(1.0, box[0], box[1]), L.pull(2.0, W, "left"), L.pull(5.0, G, "down")])
     L.replay(19, "lose", [L.pull(1.0, W, "left"), L.pull(4.0, G, "down")])
     types[19] = "COIN"
 
