@@ -26,13 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The command that starts the program: under the emulator in a cross build.
+std::string program() {
+    return *SLUICE_EMULATOR ? std::string(SLUICE_EMULATOR) + " " + SLUICE_BINARY : std::string(SLUICE_BINARY);
+}
+
 struct RunResult {
     int code;
     std::string out;
 };
 
 RunResult run(const std::string& args) {
-    std::string cmd = std::string(SLUICE_BINARY) + " " + args + " 2>&1";
+    std::string cmd = program() + " " + args + " 2>&1";
     RunResult r{0, {}};
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
@@ -54,10 +59,12 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& out) {
         int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
         dup2(fd, 2);
-        std::vector<char*> argv{const_cast<char*>(SLUICE_BINARY)};
+        std::vector<char*> argv;
+        if (*SLUICE_EMULATOR) argv.push_back(const_cast<char*>(SLUICE_EMULATOR));
+        argv.push_back(const_cast<char*>(SLUICE_BINARY));
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(SLUICE_BINARY, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -218,7 +225,7 @@ TEST(Program, ErrorsExitNonZeroWithOneLine) {
 }
 
 TEST(Program, WithoutADisplayTheWindowRunNamesTheHeadlessOption) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + SLUICE_BINARY + " --scene Sample 2>&1";
+    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + program() + " --scene Sample 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 1024> buf;
@@ -275,7 +282,7 @@ TEST(Program, UnwritableDataFolderIsSaidOnceAndTheRunPlaysOn) {
     std::ofstream(dir / "file") << "x";
     // A file where the folder should be, and a folder no one may write to (even root).
     for (fs::path data : {dir / "file", fs::path("/proc")}) {
-        std::string cmd = std::string(SLUICE_BINARY) + " --headless --mission 1 --seconds 2 --data-dir " + data.string() +
+        std::string cmd = program() + " --headless --mission 1 --seconds 2 --data-dir " + data.string() +
                           " 2>" + (dir / "err.txt").string() + " >" + (dir / "out.txt").string();
         int status = std::system(cmd.c_str());
         std::string err = readAll(dir / "err.txt");
