@@ -225,15 +225,19 @@ TEST(Program, ErrorsExitNonZeroWithOneLine) {
 }
 
 TEST(Program, WithoutADisplayTheWindowRunNamesTheHeadlessOption) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + program() + " --scene Sample 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 1024> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    // No display at all, and a DISPLAY with no X server behind it: the same one line.
+    for (const char* env : {"-u DISPLAY", "DISPLAY=:9876"}) {
+        std::string cmd = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + env + " timeout 20 " + program() +
+                          " --scene Sample 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 1024> buf;
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 3) << env << ": " << out;
+        EXPECT_EQ(out.rfind("sluice: no display found; run with --headless", 0), 0u) << env << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
 }
 
 // The loop a player makes on the first day: boot, menus, mission select, mission 1 won, home.
