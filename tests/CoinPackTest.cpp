@@ -200,6 +200,19 @@ TEST_F(CoinPacks, ThePrivacyButtonOpensTheConfiguredPage) {
     packs_->privacyPolicyUrl = "https://publisher.example/privacy";
     packs_->privacyftn();
     EXPECT_EQ(opened, "https://publisher.example/privacy");
+    // Only a web page: the address goes to the system's opener as it stands.
+    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://a.example/ --new-window", "ftp://x.example/"}) {
+        SCOPED_TRACE(bad);
+        opened.clear();
+        Log::clear();
+        packs_->privacyPolicyUrl = bad;
+        packs_->privacyftn();
+        EXPECT_EQ(opened, "");
+        EXPECT_EQ(Log::count(std::string("Not opening \"") + bad + "\": only http:// and https:// addresses are opened"), 1);
+    }
+    packs_->privacyPolicyUrl = "HTTP://publisher.example/privacy";
+    packs_->privacyftn();
+    EXPECT_EQ(opened, "HTTP://publisher.example/privacy");
     Device::setUrlOpener(nullptr);
 }
 
