@@ -2,6 +2,7 @@
 // labels, and one rewarded video paying every pack that asked for it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -122,6 +123,16 @@ TEST_F(CoinPacks, EachPackCountsItsVideosAndGrantsItsCoinsOnTheLast) {
         run(0.2f);
         EXPECT_EQ(label(p), "3");
     }
+}
+
+TEST_F(CoinPacks, AGrantOnAFullPurseAndAProgressAtTheTopStopThere) {
+    prefs().setInt("CurrencyTokens", INT_MAX - 1000);
+    prefs().setInt(kPacks[0].progressKey, INT_MAX);
+    start();
+    kPacks[0].give(*packs_);
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    EXPECT_EQ(menuCoins(), std::to_string(INT_MAX));
+    EXPECT_EQ(prefs().getInt(kPacks[0].progressKey, -1), 0);
 }
 
 TEST_F(CoinPacks, LabelsStartFromTheStoredProgressAndAProgressAtTheCountGrantsOnTheNextVideo) {
