@@ -143,12 +143,21 @@ TEST(Replay, FeedsTapsAndSwipesAtTheirTimes) {
     EXPECT_TRUE(r.finished());
 }
 
-TEST(Replay, BadFilesNameTheAction) {
+TEST(Replay, BadFilesNameTheActionAndKey) {
     std::vector<std::pair<std::string, std::string>> cases{
-        {R"({"actions": [{"tap": {"screen": [1, 2]}}]})", "r.json: action 0: needs a time \"at\""},
-        {R"({"actions": [{"at": 1, "tap": {"pixel": [1, 2]}}]})", "r.json: action 0 tap: a point needs \"world\", \"screen\" or \"object\""},
-        {R"({"actions": [{"at": 1, "poke": {}}]})", "r.json: action 0: expected \"tap\" or \"swipe\""},
+        {R"({"actions": [{"tap": {"screen": [1, 2]}}]})", "r.json: object \"actions[0]\", key \"at\": needs a time \"at\""},
+        {R"({"actions": [{"at": 1, "tap": {"pixel": [1, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"tap\": a point needs \"world\", \"screen\" or \"object\""},
+        {R"({"actions": [{"at": 1, "poke": {}}]})", "r.json: object \"actions[0]\": expected \"tap\" or \"swipe\""},
         {R"({"steps": []})", "r.json: expected {\"actions\": [...]}"},
+        {R"({"actions": [{"at": 1, "tap": {"screen": [1, 2]}},
+                         {"at": 2, "swipe": {"from": {"screen": [1, 2]}, "to": {"screen": [3, 4]}, "duration": "x"}}]})",
+         "r.json: object \"actions[1]\", key \"swipe.duration\": expected a number of seconds, got string"},
+        {R"({"actions": [{"at": 1e400, "tap": {"screen": [1, 2]}}]})", "r.json: bad JSON at line 1, column 25: number overflow parsing '1e400'"},
+        {R"({"actions": [{"at": 1e30, "tap": {"screen": [1, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"at\": the value 1e+30 is out of range (0.0 to 10000.0)"},
+        {R"({"actions": [{"at": 1, "tap": {"world": [1e308, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"tap.world\": the value 1e+308 is out of range (-10000.0 to 10000.0)"},
     };
     for (auto& [text, message] : cases) {
         try {
@@ -157,6 +166,14 @@ TEST(Replay, BadFilesNameTheAction) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), message);
         }
+    }
+    // A folder where the file should be.
+    fs::path dir = tempDir("replay_folder");
+    try {
+        sluice::Replay::load(dir);
+        ADD_FAILURE() << "a folder loaded as a replay";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), dir.string() + ": is a folder, not a file");
     }
 }
 
