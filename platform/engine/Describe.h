@@ -287,10 +287,11 @@ private:
 
 /// The one ComponentInfo of class T, built on first use from T::describe.
 template <class T>
-const ComponentInfo& infoOf(const char* name) {
-    static const ComponentInfo info = [name] {
+const ComponentInfo& infoOf(const char* name, unsigned char hooks) {
+    static const ComponentInfo info = [name, hooks] {
         ComponentInfo i;
         i.name = name;
+        i.hooks = hooks;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             i.create = [] { return std::unique_ptr<Component>(new T()); };
         Describe<T> d(i);
@@ -313,7 +314,17 @@ private:
 
 /// In the class's .cpp file: registers the class and opens the body of its description.
 #define SLUICE_DESCRIBE(Class)                                                            \
-    const ::sluice::ComponentInfo& Class::classInfo() { return ::sluice::infoOf<Class>(#Class); } \
+    const ::sluice::ComponentInfo& Class::classInfo() {                                  \
+        using Hook = void (::sluice::Component::*)(const ::sluice::Contact&);             \
+        using Step = void (::sluice::Component::*)();                                     \
+        /* A hook a class (or a base between it and Component) overrides has its type. */  \
+        constexpr unsigned char hooks =                                                   \
+            (std::is_same_v<decltype(&Class::onContactBegin), Hook> ? 0 : ::sluice::kHearsBegin) | \
+            (std::is_same_v<decltype(&Class::onContactPersist), Hook> ? 0 : ::sluice::kHearsPersist) | \
+            (std::is_same_v<decltype(&Class::update), Step> ? 0 : ::sluice::kHasUpdate) |  \
+            (std::is_same_v<decltype(&Class::fixedUpdate), Step> ? 0 : ::sluice::kHasFixedUpdate); \
+        return ::sluice::infoOf<Class>(#Class, hooks);                                    \
+    }                                                                                     \
     namespace {                                                                           \
     [[maybe_unused]] const bool registered_##Class = [] {                                 \
         ::sluice::ComponentRegistry::add(&Class::classInfo());                            \
