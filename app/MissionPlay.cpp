@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <set>
@@ -59,6 +60,9 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
         std::set<std::string> offScreen;
         const float dt = 1 / 60.f;
         float inPlace = 0;
+        constexpr std::size_t kWindow = 120;  // frames: 2 s
+        constexpr float kStuckDistance = 0.5f;
+        std::deque<std::pair<bool, float>> trail;
         int frames = static_cast<int>(std::lround(seconds * 60));
         for (int f = 0; f < frames; ++f) {
             r.frame(dt);
@@ -71,10 +75,16 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
                 out.failed = game->missionFinished;
             }
             if (watch.heroInPlace && !decided) {
+                // Running on the spot, or to and fro against a shut way: he has run for the whole
+                // last window and is nearly where he was at its start.
                 Player* hero = findHero(LevelProbe::missionRoot());
                 bool running = hero && (hero->playerStatus == Player::RUN || hero->playerStatus == Player::SPRINT);
-                bool still = running && hero->playerRB && std::fabs(hero->playerRB->velocity().x) < 0.1f;
-                inPlace = still ? inPlace + dt : 0;
+                trail.push_back({running, hero ? hero->object().position().x : 0});
+                if (trail.size() > kWindow) trail.pop_front();
+                bool ranAll = trail.size() == kWindow &&
+                              std::all_of(trail.begin(), trail.end(), [](const auto& s) { return s.first; });
+                bool stuck = ranAll && std::fabs(trail.back().second - trail.front().second) < kStuckDistance;
+                inPlace = stuck ? (inPlace > 0 ? inPlace + dt : kWindow * dt) : 0;
                 out.longestRunInPlace = std::max(out.longestRunInPlace, inPlace);
             }
             if (watch.screen)

@@ -10,7 +10,7 @@
 class MissionPlay final {
 public:
     struct Watch {
-        bool heroInPlace = false;  // time the hero runs without moving
+        bool heroInPlace = false;  // time the hero runs without getting anywhere
         bool screen = false;       // bodies leaving the visible area, pins parked in the open
         bool probe = false;        // the pieces, contents and span at the start
     };
