@@ -262,5 +262,35 @@ def build(L):
     L.replay(19, "lose", [L.pull(1.0, W, "left"), L.pull(4.0, G, "down")])
     types[19] = "COIN"
 
+    # 20. Chapter test: four pins, one order. A pit of lava lies between the hero's gate and
+    # the coins. Over it hangs a cup of lava, and beside that a tank of water on a ledge, held
+    # in by an upright pin whose foot rests on the lava cup's pin, so it knocks until that pin
+    # has gone. Over the hero hangs a second cup of lava (the decoy). Won: the lava cup (its
+    # lava only joins the pit), the tank's pin (the water floods the pit and sets it all), a
+    # moment, then the gate. Lost: the decoy (lava on the hero), or the gate before the pit
+    # has set: the hero walks into it.
+    Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-3.3, F + 1.0), (-3.9, -2.4)
+    L.mission(20, ground(L, -2.4, 1.4) + [
+        L.hero(-3.9, F),
+        gate(L, "Gate Pin", G[0]),
+        L.pool("Lava", -0.5, F - 0.3, 36),
+        L.coin("Coin 1", 3.5, F + 0.3), L.coin("Coin 2", 4.1, F + 0.3, "Gem"),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 3.4, 1.6, (-1, 0), (False, False)),
+        L.wall("Lava Cup Left", -1.65, Lv[1] + 0.14, Lv[1] + 1.74, 0.3),
+        L.wall("Lava Cup Right", 0.05, Lv[1] + 0.14, Lv[1] + 1.74, 0.3),
+        L.inst("Lava_Pool", "Cup Lava Pool", [-0.8, Lv[1] + 0.9], [L.s("Liquid_Instantiator", "sizeOfLiquid", 20)]),
+        pin(L, "Tank Pin", W[0], W[1], 2.0, (0, -1)),
+        L.floor("Tank Floor", 0.6, 2.9, W[1] - 1.0, 0.3),
+        L.wall("Tank Right", 2.75, W[1] - 1.0, W[1] + 1.0, 0.3),
+        L.pool("Water", 1.75, W[1], 34),
+        *cup(L, "Decoy Cup", D[0], D[1], 2.0, 1.6, (-1, 0), (False, True)),
+        L.inst("Lava_Pool", "Decoy Lava Pool", [D[0], D[1] + 0.9], [L.s("Liquid_Instantiator", "sizeOfLiquid", 16)]),
+    ])
+    actions[20] = {"lava": L.pull(0, Lv, "left"), "tank": L.pull(0, W, "down"), "gate": L.pull(0, G, "down"),
+                   "decoy": L.pull(0, D, "left")}
+    L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, W, "down"), L.pull(6.0, G, "down")])
+    L.replay(20, "lose", [L.pull(1.0, D, "left")])
+    types[20] = "COIN"
+
     build.actions = actions
     return types
