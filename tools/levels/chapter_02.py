@@ -92,25 +92,29 @@ def build(L):
     L.replay(12, "lose", [L.pull(1.0, G, "down")])
     types[12] = "BIG_COIN"
 
-    # 13. The lava has a job first. A goblin guards the coin behind a gate; a cup of lava hangs
-    # over him and a cup of water over that. Won: lava on the goblin, then the water through
-    # the empty cup onto the spilt lava, then the gate: the hero walks over the new rock.
-    # Lost: the gate first (the goblin meets the hero), the water first (it sets the lava in
-    # its cup, the goblin lives), or the gate before the lava is set (the hero walks into it).
-    Lv, W, G = (-0.5, -1.2), (-0.5, 0.8), (-3.3, F + 1.0)
-    L.mission(13, ground(L, -2.4, 1.4) + [
+    # 13. The lava has a job first. A goblin stands in a pit between the hero and a cup of
+    # coins that will drop into that pit; a cup of lava hangs over the goblin, and one wide
+    # cup of water hangs over both. Won: lava on the goblin, then the water (through the empty
+    # lava cup onto the spilt lava, and into the coin cup), then the coins, which land on the
+    # new rock with their water. Lost: the coins first (the hero goes down to them and meets
+    # the goblin), the water first (it sets the lava in its cup and the goblin lives), or the
+    # coins before the water: they burn in the lava.
+    Lv, C, W = (0.0, -1.2), (2.15, -1.2), (1.0, 1.2)
+    L.mission(13, ground(L, -2.4, 3.4) + [
         L.hero(-3.9, F),
-        gate(L, "Gate Pin", G[0]),
-        L.goblin("Goblin", -0.5, F - 0.6),
-        L.coin("Coin", 3.9, F + 0.3),
-        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
-        L.pool("Lava", Lv[0], Lv[1] + 0.9, 28),
-        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
-        L.pool("Water", W[0], W[1] + 0.9, 26),
+        L.goblin("Goblin", 0.0, F - 0.6),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
+        *cup(L, "Coin Cup", C[0], C[1], 2.0, 1.6, (1, 0), (False, True)),
+        L.coin("Coin 1", C[0] - 0.4, C[1] + 0.45), L.coin("Coin 2", C[0] + 0.3, C[1] + 0.45, "Silver"),
+        L.coin("Coin 3", C[0], C[1] + 0.95, "Stack"),
+        *cup(L, "Water Cup", W[0], W[1], 5.4, 1.6, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.9, 50),
     ])
-    actions[13] = {"lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
-    L.replay(13, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, W, "left"), L.pull(5.5, G, "down")])
-    L.replay(13, "lose", [L.pull(1.0, G, "down")])
+    actions[13] = {"lava": L.pull(0, Lv, "left"), "water": L.pull(0, (W[0] - 1.0, W[1]), "left"),
+                   "coins": L.pull(0, C, "right")}
+    L.replay(13, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, (W[0] - 1.0, W[1]), "left"), L.pull(5.5, C, "right")])
+    L.replay(13, "lose", [L.pull(1.0, C, "right")])
     types[13] = "COIN"
 
     # 14. Blocked by the lava. The coin cup's pin knocks: the lava cup's pin lies at its tip.
