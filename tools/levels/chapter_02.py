@@ -92,29 +92,26 @@ def build(L):
     L.replay(12, "lose", [L.pull(1.0, G, "down")])
     types[12] = "BIG_COIN"
 
-    # 13. The lava has a job first. A goblin stands in a pit between the hero and a cup of
-    # coins that will drop into that pit; a cup of lava hangs over the goblin, and one wide
-    # cup of water hangs over both. Won: lava on the goblin, then the water (through the empty
-    # lava cup onto the spilt lava, and into the coin cup), then the coins, which land on the
-    # new rock with their water. Lost: the coins first (the hero goes down to them and meets
-    # the goblin), the water first (it sets the lava in its cup and the goblin lives), or the
-    # coins before the water: they burn in the lava.
-    Lv, C, W = (0.0, -1.2), (2.15, -1.2), (1.0, 1.2)
-    L.mission(13, ground(L, -2.4, 3.4) + [
+    # 13. The lava has a job first. A saw waits in a deep pit between the hero's gate and the
+    # coins; a cup of lava hangs over the pit and a cup of water over that. Won: the lava
+    # fills the pit, the water falls through the empty cup and sets it into a bridge, then
+    # the gate. Lost: the water first (it sets the lava in its cup, the pit stays empty and
+    # the gate drops the hero onto the saw), the gate first (the saw), or the gate before the
+    # water (the hero walks into the hot pit).
+    Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-3.3, F + 1.0)
+    L.mission(13, ground(L, -2.6, 0.6, 1.0) + [
         L.hero(-3.9, F),
-        L.goblin("Goblin", 0.0, F - 0.6),
-        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (-1, 0)),
-        L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
-        *cup(L, "Coin Cup", C[0], C[1], 2.0, 1.6, (1, 0), (False, True)),
-        L.coin("Coin 1", C[0] - 0.4, C[1] + 0.45), L.coin("Coin 2", C[0] + 0.3, C[1] + 0.45, "Silver"),
-        L.coin("Coin 3", C[0], C[1] + 0.95, "Stack"),
-        *cup(L, "Water Cup", W[0], W[1], 5.4, 1.6, (-1, 0)),
+        gate(L, "Gate Pin", G[0]),
+        L.inst("Saw", "Saw", [-1.0, F - 1.0 + 0.4], scale=[0.7, 0.7]),
+        L.coin("Coin 1", 2.6, F + 0.3), L.coin("Coin 2", 3.3, F + 0.3, "Stack"),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 3.4, 1.6, (1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 60),
+        *cup(L, "Water Cup", W[0], W[1], 3.4, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 50),
     ])
-    actions[13] = {"lava": L.pull(0, Lv, "left"), "water": L.pull(0, (W[0] - 1.0, W[1]), "left"),
-                   "coins": L.pull(0, C, "right")}
-    L.replay(13, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, (W[0] - 1.0, W[1]), "left"), L.pull(5.5, C, "right")])
-    L.replay(13, "lose", [L.pull(1.0, C, "right")])
+    actions[13] = {"lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
+    L.replay(13, "win", [L.pull(1.0, Lv, "right"), L.pull(3.5, W, "left"), L.pull(6.5, G, "down")])
+    L.replay(13, "lose", [L.pull(1.0, W, "left"), L.pull(3.5, Lv, "right"), L.pull(5.0, G, "down")])
     types[13] = "COIN"
 
     # 14. Blocked by the lava. The coin cup's pin knocks: the lava cup's pin lies at its tip.
