@@ -49,25 +49,24 @@ def build(L):
     types = {}
     actions = {}
 
-    # 11. Coins over lava (the chapter's hint). A cup of coins hangs over a lava pit in front
-    # of the hero; a cup of water hangs higher up, beside it. Won: water first, and the pit
-    # sets to rock, then the coins land on it. Lost: the coins first (or too soon after the
-    # water, which has further to fall): they burn in the lava.
-    W, C = (1.7, 2.6), (3.8, -1.6)
+    # 11. A chest over lava (the chapter's hint). A chest hangs on a rope over a lava pit in
+    # front of the hero; a cup of water hangs higher up, beside it. Won: water first, and the
+    # pit sets to rock, then the rope: the chest lands on the rock. Lost: the rope first (or
+    # too soon after the water, which has further to fall): the chest burns in the lava.
+    W, R = (1.7, 2.6), (3.7, 1.2)
     L.mission(11, ground(L, 0.9, 5) + [
         L.pool("Lava", 2.9, F - 0.3, 22),
-        *cup(L, "Coin Cup", C[0], C[1], 2.0, 1.2, (1, 0), (True, False)),
-        L.coin("Coin 1", 3.3, C[1] + 0.45), L.coin("Coin 2", 4.0, C[1] + 0.45, "Silver"),
-        L.coin("Coin 3", 3.6, C[1] + 1.0, "Stack"),
+        L.inst("Rope", "Rope", list(R)),
+        L.inst("Chest", "Chest", [R[0], R[1] - 3.0 + 0.5]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.hero(-3.6, F),
-        L.inst("Tut_Swipe", "Swipe Hint", [W[0], W[1] - 1.0], scale=[-1, 1]),
+        L.inst("Tut_Swipe", "Swipe Hint", [W[0], W[1] - 0.5], scale=[-1, 1]),
     ])
-    actions[11] = {"water": L.pull(0, W, "left"), "coins": L.pull(0, C, "right")}
-    L.replay(11, "win", [L.pull(1.0, W, "left"), L.pull(3.0, C, "right")])
-    L.replay(11, "lose", [L.pull(1.0, C, "right")])
-    types[11] = "COIN"
+    actions[11] = {"water": L.pull(0, W, "left"), "rope": L.tap(0, R[0], R[1] - 1.5)}
+    L.replay(11, "win", [L.pull(1.0, W, "left"), L.tap(3.5, R[0], R[1] - 1.5)])
+    L.replay(11, "lose", [L.tap(1.0, R[0], R[1] - 1.5)])
+    types[11] = "BIG_COIN"
 
     # 12. The gate is the lava's wall (a first chest). A long pin stands in front of the hero
     # and is also the left wall of a lava cup on a ledge above him; water waits higher up.
