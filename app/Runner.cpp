@@ -127,6 +127,8 @@ Runner::Runner(const Options& options) : options_(options) {
 
     prefs_ = std::make_unique<Prefs>(dataDir_);
     Prefs::setInstance(prefs_.get());
+    // Coins and tries for a newcomer, whichever scene the run starts in.
+    ProjectFile::current().writeFirstRunValues(*prefs_);
     if (options.mission) prefs_->setInt("SelectedMission", *options.mission);
 
     app_ = std::make_unique<Application>();
