@@ -24,6 +24,8 @@
 #include "platform/ui/Text.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -563,6 +565,23 @@ protected:
         } catch (const std::runtime_error& e) {
             GTEST_SKIP() << "no offscreen window: " << e.what();
         }
+        keepGraphicsLibrariesLoaded();
+    }
+    // SDL unloads the GL libraries it opened when the window goes. Mesa's EGL and its software
+    // driver keep their bookkeeping in their own globals, so once unmapped it all reads as leaked
+    // (with no name to suppress it by). Kept mapped to the exit, the leak check sees it for what it
+    // is, and anything it still reports carries a library name for .ci/lsan.supp.
+    static void keepGraphicsLibrariesLoaded() {
+        std::vector<std::string> names;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                std::string name = info->dlpi_name ? info->dlpi_name : "";
+                for (const char* lib : {"libEGL", "libGL", "_dri.so"})
+                    if (name.find(lib) != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(name);
+                return 0;
+            },
+            &names);
+        for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     Application app;
     std::unique_ptr<Renderer> window;
