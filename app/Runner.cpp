@@ -144,32 +144,34 @@ Runner::Runner(const Options& options) : options_(options) {
     ro.headless = options.headless;
     ro.debugPhysics = options.debugPhysics;
     // Headless runs draw only the frame a screenshot asks for: replays go many times faster.
-    ro.drawEveryFrame = !options.headless;
+    ro.drawEveryFrame = !options.headless || options.profile;
     renderer_ = &app_->addModule(std::make_unique<Renderer>(ro));
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     DataLoader::install(app_->scenes());
     catchStopSignals();
 
-    if (options.replay) {
-        replay_ = Replay::load(*options.replay);
-        replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
-            Camera* cam = Camera::main();
-            if (p.kind == Replay::Point::Kind::World) {
-                if (!cam) return std::nullopt;
-                return cam->worldToScreen(p.value);
-            }
-            SceneObject* o = Application::current().scenes().findObject(p.object);
-            if (!o) return std::nullopt;
-            if (auto* rt = o->getComponent<RectTransform>()) {
-                // The middle of the rect as drawn, also when it is turned or scaled.
-                auto c = rt->screenRect().corners;
-                return (c[0] + c[2]) * 0.5f;
-            }
+    if (options.replay) setReplay(Replay::load(*options.replay));
+}
+
+void Runner::setReplay(Replay replay) {
+    replay_ = std::move(replay);
+    replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
+        Camera* cam = Camera::main();
+        if (p.kind == Replay::Point::Kind::World) {
             if (!cam) return std::nullopt;
-            return cam->worldToScreen(o->position());
-        });
-    }
+            return cam->worldToScreen(p.value);
+        }
+        SceneObject* o = Application::current().scenes().findObject(p.object);
+        if (!o) return std::nullopt;
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            // The middle of the rect as drawn, also when it is turned or scaled.
+            auto c = rt->screenRect().corners;
+            return (c[0] + c[2]) * 0.5f;
+        }
+        if (!cam) return std::nullopt;
+        return cam->worldToScreen(o->position());
+    });
 }
 
 Runner::~Runner() {
@@ -195,7 +197,11 @@ void Runner::feedReplay() {
 
 void Runner::frame(float seconds) {
     feedReplay();
+    auto started = std::chrono::steady_clock::now();
     app_->frame(seconds);
+    if (options_.profile)
+        profile_.record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count(),
+                        renderer_->textureBytes());
 }
 
 bool Runner::screenshot(const std::filesystem::path& file) {
@@ -263,6 +269,7 @@ int Runner::loop() {
         Log::write(std::string("Stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         return 128 + sig;
     }
+    if (options_.profile) std::printf("%s\n", profile_.line().c_str());
     if (options_.screenshot) {
         if (!screenshot(*options_.screenshot)) {
             Log::write("Could not write the screenshot " + *options_.screenshot);

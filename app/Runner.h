@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Prefs.h"
@@ -28,6 +29,8 @@ public:
     int loop();
     /// Runs one frame of `seconds` (headless stepping for tests).
     void frame(float seconds);
+    /// Plays `replay` from now on instead of the --replay file (the level tools' own touches).
+    void setReplay(sluice::Replay replay);
 
     sluice::Application& app() { return *app_; }
     sluice::Prefs& prefs() { return *prefs_; }
@@ -62,4 +65,5 @@ private:
     std::optional<double> replayDoneAt_;
     std::optional<double> restingSince_;
     int logSink_ = 0;
+    FrameProfile profile_;
 };

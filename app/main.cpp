@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include "app/MissionChecker.h"
+#include "app/MissionSolver.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/data/DataLoader.h"
@@ -50,6 +52,18 @@ int main(int argc, char** argv) {
     if (options.writeSchema) {
         try {
             sluice::DataLoader::writeSchema(*options.writeSchema);
+            return 0;
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "sluice: %s\n", e.what());
+            return 1;
+        }
+    }
+    if (options.checkMission || options.solve) {
+        try {
+            auto report = options.solve ? MissionSolver::solve(*options.solve, options.part, options.parts,
+                                                               options.samples, options.seed)
+                                        : MissionChecker::check(*options.checkMission);
+            std::puts(report.dump().c_str());
             return 0;
         } catch (const std::exception& e) {
             std::fprintf(stderr, "sluice: %s\n", e.what());
