@@ -557,7 +557,7 @@ def play_scene():
              "_queenDanger": "queen_danger", "_bigKnife": "big_knife", "_enemyInvade": "enemy_invade",
              "_enemyDeath": "enemy_death", "_click": "click", "_playerReachTarget": "player_reach_target",
              "_burnLava": "burn_lava", "_hurtSound": "hurt_sound", "_currencyTokensBurn": "currency_tokens_burn",
-             "_popup": "popup"}
+             "_popup": "popup", "_ropeCut": "rope_cut"}
     # Fields whose names begin with "_" are skipped when they are keys of a file, so the clips
     # are handed over through the instance's "set" list.
     audio = inst("Audio_Controller", "Audio Controller", [0, 0],
