@@ -72,6 +72,10 @@ public:
     void cancelTimedCalls(const Component& owner, std::string_view op);  // empty op: all
     bool hasTimedCall(const Component& owner, std::string_view op) const;
 
+    /// True while something is due without any input: a running routine, a one-shot timed call,
+    /// a delayed destruction or a scene load. Repeating calls (watchers) do not count.
+    bool waiting() const;
+
     /// How many components are live (tests, benchmarks).
     std::size_t liveComponentCount() const;
 
@@ -102,6 +106,8 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     Prefs* prefs_ = nullptr;
     std::vector<Ref<Component>> live_;
+    // Those of live_ whose class has update or fixedUpdate, in the same order.
+    std::vector<Ref<Component>> stepped_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<TimedCall> timed_;
