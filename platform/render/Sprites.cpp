@@ -49,7 +49,35 @@ Vec2 svgSize(const std::string& text) {
 struct SpriteFileInfo {
     Vec2 size;
     bool svg = false;
+    std::optional<Color> flat;
 };
+
+// Sprites this small and short may be one flat colour; larger ones are pictures.
+constexpr float kFlatMaxSide = 64;
+constexpr std::size_t kFlatMaxBytes = 2048;
+
+std::optional<Color> uniformColour(const std::string& svgText, Vec2 size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x), static_cast<int>(size.y));
+    SDL_RWclose(rw);
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) return std::nullopt;
+    std::optional<Color> out;
+    SDL_LockSurface(s);
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    bool same = true;
+    for (int y = 0; y < s->h && same; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && same; ++x) same = row[x] == first;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    if (same)
+        out = Color::rgb(static_cast<int>((first >> 16) & 0xff), static_cast<int>((first >> 8) & 0xff),
+                         static_cast<int>(first & 0xff), static_cast<int>(first >> 24));
+    return out;
+}
 
 // What is known of each sprite file, by name, for the current resource folder.
 const SpriteFileInfo& fileInfo(const std::string& name) {
@@ -63,8 +91,12 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
     SpriteFileInfo info;
     if (name.empty()) {
     } else if (auto svg = spriteFile(name, ".svg"); std::filesystem::exists(svg)) {
-        info.size = svgSize(readFile(svg));
+        std::string text = readFile(svg);
+        info.size = svgSize(text);
         info.svg = true;
+        if (info.size.x > 0 && info.size.y > 0 && info.size.x <= kFlatMaxSide && info.size.y <= kFlatMaxSide &&
+            text.size() <= kFlatMaxBytes)
+            info.flat = uniformColour(text, info.size);
     } else if (auto png = spriteFile(name, ".png"); std::filesystem::exists(png)) {
         if (SDL_Surface* s = IMG_Load(png.string().c_str())) {
             info.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
@@ -73,9 +105,47 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
     }
     return cache.emplace(name, info).first->second;
 }
+// Textures of at least this many texels keep their runs.
+constexpr int kRunsFrom = 256 * 256;
+constexpr int kRunTile = 64;
+
+// The texture in tiles of kRunTile px, each empty, solid or mixed; side by side tiles of one
+// kind join. Empty ones are left out.
+std::vector<SpriteRun> runsOf(const SDL_Surface& s) {
+    std::vector<SpriteRun> runs;
+    for (int ty = 0; ty < s.h; ty += kRunTile) {
+        int th = std::min(kRunTile, s.h - ty);
+        SpriteRun* open = nullptr;
+        for (int tx = 0; tx < s.w; tx += kRunTile) {
+            int tw = std::min(kRunTile, s.w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+                for (int x = tx; x < tx + tw; ++x) {
+                    Uint32 a = row[x] >> 24;
+                    any |= a != 0;
+                    all &= a == 0xff;
+                }
+            }
+            if (!any) {
+                open = nullptr;
+                continue;
+            }
+            if (open && open->opaque == all) {
+                open->rect.w += tw;
+                continue;
+            }
+            runs.push_back({{tx, ty, tw, th}, all});
+            open = &runs.back();
+        }
+    }
+    return runs;
+}
 }  // namespace
 
 Vec2 Sprites::naturalSize(const std::string& name) { return fileInfo(name).size; }
+
+std::optional<Color> Sprites::flatColour(const std::string& name) { return fileInfo(name).flat; }
 
 bool Sprites::exists(const std::string& name) {
     Vec2 s = naturalSize(name);
@@ -111,7 +181,7 @@ SpriteImage Sprites::get(const std::string& name, float w, float h) {
         if (it == entries_.end()) return std::nullopt;
         lru_.splice(lru_.begin(), lru_, it->second);
         const Entry& e = *it->second;
-        return SpriteImage{e.texture, e.w, e.h, e.opaque};
+        return SpriteImage{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
     };
     if (!info.svg) {
         if (auto img = found(name)) return *img;
@@ -158,26 +228,23 @@ SpriteImage Sprites::load(const std::string& name, const std::string& key, int w
         if (surface) SDL_FreeSurface(surface);
         return {};
     }
-    bool opaque = true;
     SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h && opaque; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-    }
+    Entry e{key, tex, surface->w, surface->h, false, runsOf(*surface)};
     SDL_UnlockSurface(surface);
+    long solid = 0;
+    for (const SpriteRun& r : e.runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+    e.opaque = solid == static_cast<long>(e.w) * e.h;
+    if (surface->w * surface->h < kRunsFrom) e.runs.clear();
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    Entry e{key, tex, surface->w, surface->h, opaque};
     SDL_FreeSurface(surface);
-    lru_.push_front(e);
+    lru_.push_front(std::move(e));
     entries_[key] = lru_.begin();
-    bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+    const Entry& made = lru_.front();
+    bytes_ += static_cast<std::size_t>(made.w) * made.h * 4;
+    SpriteImage out{made.texture, made.w, made.h, made.opaque, made.runs.empty() ? nullptr : &made.runs};
     trim();
-    return {e.texture, e.w, e.h, e.opaque};
+    return out;
 }
 
 void Sprites::trim() {

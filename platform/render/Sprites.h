@@ -5,11 +5,20 @@
 #include <list>
 #include <set>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
 namespace sluice {
+
+/// A part of a large texture, all see-through pixels or none: a full-screen layer drawn upright
+/// at its own size skips its empty parts and copies its solid parts without blending.
+struct SpriteRun {
+    SDL_Rect rect;
+    bool opaque;
+};
 
 /// A sprite made ready for drawing: the texture and its size in texels.
 struct SpriteImage {
@@ -17,6 +26,8 @@ struct SpriteImage {
     int w = 0, h = 0;
     /// No see-through pixel: drawn without blending when not faded (much quicker in software).
     bool opaque = false;
+    /// Large textures only: the parts with something to draw, in rows from the top.
+    const std::vector<SpriteRun>* runs = nullptr;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -36,6 +47,9 @@ public:
     /// Needs no renderer.
     static Vec2 naturalSize(const std::string& name);
     static bool exists(const std::string& name);
+    /// The one colour of a small sprite whose every pixel is the same ("white"): such sprites
+    /// are drawn as plain fills, never rasterised at their drawn size. Needs no renderer.
+    static std::optional<Color> flatColour(const std::string& name);
     /// The size step a sprite drawn `px` px along its longer side is rasterised at.
     static int sizeStep(float px);
 
@@ -54,6 +68,7 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         bool opaque = false;
+        std::vector<SpriteRun> runs;
     };
     using Lru = std::list<Entry>;
 

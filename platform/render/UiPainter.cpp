@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/anim/ParticleEffect.h"
 #include "platform/engine/Input.h"
@@ -87,13 +88,20 @@ void UiPainter::drawImage(const Image& image, const RectTransform::Frame& frame)
 
 void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, const Box& box, Color colour) {
     const std::string& name = image.sprite().name;
+    ScreenRect r = frame.screenRect();
+    float bw = r.w * (box.u1 - box.u0), bh = r.h * (box.v1 - box.v0);
+    std::optional<Color> flat = name.empty() ? std::optional<Color>(Color::white()) : Sprites::flatColour(name);
+    if (flat && r.rotation == 0) {
+        // Dim panels, covers and plain boxes: a fill, never a scaled copy.
+        Color c{colour.r * flat->r, colour.g * flat->g, colour.b * flat->b, colour.a * flat->a};
+        painter_.fillRect(r.x + r.w * box.u0, r.y + r.h * (1 - box.v1), bw, bh, c);
+        return;
+    }
     if (name.empty()) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         fan(nullptr, frame, box, poly_, colour);
         return;
     }
-    ScreenRect r = frame.screenRect();
-    float bw = r.w * (box.u1 - box.u0), bh = r.h * (box.v1 - box.v0);
     SpriteImage img = sprites_.get(name, bw, bh);
     if (!img) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -102,8 +110,7 @@ void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, co
     }
     // The box is centred in the rect, so flips leave its place alone.
     float x = r.x + r.w * box.u0, y = r.y + r.h * (1 - box.v1);
-    painter_.texture(img.texture, nullptr, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour,
-                     img.opaque);
+    painter_.image(img, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour);
 }
 
 // Nine patches: the corners keep their size, the edges stretch one way, the middle both.

@@ -94,6 +94,10 @@ void WorldPainter::collect(const SceneObject& o, const WorldView& view, int& tre
 void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h, float degrees, bool flipX, bool flipY,
                           Color tint) {
     if (!onScreen(centre, w, h)) return;
+    if (auto flat = Sprites::flatColour(name); flat && degrees == 0) {
+        painter_.fillRect(centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, times(tint, *flat));
+        return;
+    }
     SDL_FPoint pivot{w * 0.5f, h * 0.5f};
     SpriteImage img = sprites_.get(name, w, h);
     if (!img) {
@@ -102,8 +106,7 @@ void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h
         painter_.fillQuad(centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay, times(kMissing, {1, 1, 1, tint.a}));
         return;
     }
-    painter_.texture(img.texture, nullptr, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint,
-                     img.opaque);
+    painter_.image(img, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint);
 }
 
 void WorldPainter::drawSprite(const SpriteRenderer& sr, const WorldView& view) {
@@ -195,8 +198,7 @@ void WorldPainter::drawSkeleton(const SkeletonAnimation& sa, const WorldView& vi
             sprite(p.sprite.name, centre, w, h, degrees, false, false, p.tint);
             continue;
         }
-        painter_.texture(img.texture, nullptr, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint,
-                         img.opaque);
+        painter_.image(img, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint);
     }
 }
 
