@@ -3,6 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -158,9 +163,106 @@ int Sprites::sizeStep(float px) {
     return std::min(4096, (n + step - 1) / step * step);
 }
 
+struct Sprites::Prepared {
+    std::string key, name;
+    int step = 0;
+    SDL_Surface* surface = nullptr;  // ARGB8888, or null when it could not be made
+    std::vector<SpriteRun> runs;
+    bool opaque = false;
+};
+
+namespace {
+// Rasterises an SVG to fit w x h (keeping its shape; 0 for either: from the other), or loads the
+// PNG when `svg` is null, in the screen's own pixel format so that software drawing copies
+// straight across. Touches nothing shared: the worker thread runs it.
+void prepare(Sprites::Prepared& p, const std::string* svg, int w, int h) {
+    SDL_Surface* raw = nullptr;
+    if (svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    } else {
+        raw = IMG_Load(spriteFile(p.name, ".png").string().c_str());
+    }
+    p.surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!p.surface) return;
+    SDL_LockSurface(p.surface);
+    p.runs = runsOf(*p.surface);
+    SDL_UnlockSurface(p.surface);
+    long solid = 0;
+    for (const SpriteRun& r : p.runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+    p.opaque = solid == static_cast<long>(p.surface->w) * p.surface->h;
+    if (p.surface->w * p.surface->h < kRunsFrom) p.runs.clear();
+}
+}  // namespace
+
+// One thread that rasterises, first asked first made.
+class Sprites::Worker {
+public:
+    struct Job {
+        Prepared out;
+        std::string svg;
+        int w, h;
+    };
+    Worker() : thread_([this] { run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+        for (Prepared& p : done_)
+            if (p.surface) SDL_FreeSurface(p.surface);
+    }
+    void push(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_all();
+    }
+    std::vector<Prepared> take() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(done_, {});
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [&] { return jobs_.empty() && !working_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            working_ = true;
+            lock.unlock();
+            prepare(job.out, &job.svg, job.w, job.h);
+            lock.lock();
+            working_ = false;
+            done_.push_back(std::move(job.out));
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_, idle_;
+    std::deque<Job> jobs_;
+    std::vector<Prepared> done_;
+    bool stop_ = false, working_ = false;
+    std::thread thread_;
+};
+
 Sprites::Sprites(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-Sprites::~Sprites() { clear(); }
+Sprites::~Sprites() {
+    worker_.reset();
+    clear();
+}
 
 void Sprites::clear() {
     for (auto& e : lru_) SDL_DestroyTexture(e.texture);
@@ -169,77 +271,134 @@ void Sprites::clear() {
     bytes_ = 0;
 }
 
-SpriteImage Sprites::get(const std::string& name, float w, float h) {
+void Sprites::setAsync(bool on) {
+    if (on == async()) return;
+    if (on) {
+        worker_ = std::make_unique<Worker>();
+    } else {
+        finish();
+        worker_.reset();
+    }
+}
+
+void Sprites::pump() {
+    if (!worker_) return;
+    for (Prepared& p : worker_->take()) {
+        inFlight_.erase(p.key);
+        install(std::move(p));
+    }
+}
+
+void Sprites::finish() {
+    if (!worker_) return;
+    worker_->waitIdle();
+    pump();
+}
+
+const std::string& Sprites::svgText(const std::string& name) {
+    auto path = spriteFile(name, ".svg");
+    auto [it, fresh] = svgText_.try_emplace(path.string());
+    if (fresh) it->second = readFile(path);
+    return it->second;
+}
+
+SpriteImage Sprites::image(Lru::iterator it) {
+    lru_.splice(lru_.begin(), lru_, it);
+    const Entry& e = *it;
+    return SpriteImage{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
+}
+
+SpriteImage Sprites::get(const std::string& name, float w, float h) { return lookup(name, w, h, false); }
+
+void Sprites::warm(const std::string& name, float w, float h) {
+    if (async() && !flatColour(name)) lookup(name, w, h, true);
+}
+
+SpriteImage Sprites::lookup(const std::string& name, float w, float h, bool warmOnly) {
     const SpriteFileInfo& info = fileInfo(name);
     Vec2 nat = info.size;
     if (nat.x <= 0 || nat.y <= 0) {
-        if (missingLogged_.insert(name).second) Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
+        if (!warmOnly && missingLogged_.insert(name).second)
+            Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
         return {};
     }
-    auto found = [&](const std::string& key) -> std::optional<SpriteImage> {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return std::nullopt;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        const Entry& e = *it->second;
-        return SpriteImage{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
-    };
     if (!info.svg) {
-        if (auto img = found(name)) return *img;
-        return load(name, name, 0, 0);
+        if (auto it = entries_.find(name); it != entries_.end()) return image(it->second);
+        Prepared p{name, name, 0, nullptr, {}, false};
+        prepare(p, nullptr, 0, 0);
+        return install(std::move(p));
     }
-    // The pixels needed to fill the box while keeping the sprite's shape.
+    // The pixels needed to fill the box while keeping the sprite's shape, and their step.
     float scale = std::max(std::fabs(w) / nat.x, std::fabs(h) / nat.y);
     int ew = std::max(1, static_cast<int>(std::ceil(nat.x * scale - 0.01f)));
     int eh = std::max(1, static_cast<int>(std::ceil(nat.y * scale - 0.01f)));
-    std::string exact = name + '@' + std::to_string(ew) + 'x' + std::to_string(eh);
-    if (auto img = found(exact)) return *img;
-    if (ew <= 4096 && eh <= 4096) {
-        // The second request at one size makes a texture of that size.
-        if (sightings_.size() > 4096) sightings_.clear();
-        if (++sightings_[exact] >= 2) {
-            sightings_.erase(exact);
-            return load(name, exact, ew, eh);
+    const bool wide = nat.x >= nat.y;
+    const int want = wide ? ew : eh;
+    const int step = sizeStep(static_cast<float>(want));
+    const std::string key = name + '#' + std::to_string(step);
+    auto have = entries_.find(key);
+    // Made at a smaller size of the step: this one is remade at the step's full size.
+    int made = want;
+    if (have != entries_.end()) {
+        const Entry& e = *have->second;
+        if ((wide ? e.w : e.h) >= want) return warmOnly ? SpriteImage{} : image(have->second);
+        made = step;
+    }
+    int rw = wide ? made : 0, rh = wide ? 0 : made;
+    if (made == want) {
+        rw = ew;
+        rh = eh;
+    }
+    if (!worker_) {
+        Prepared p{key, name, step, nullptr, {}, false};
+        prepare(p, &svgText(name), rw, rh);
+        rasterisations_++;
+        return install(std::move(p));
+    }
+    if (inFlight_.insert(key).second) {
+        rasterisations_++;
+        worker_->push({Prepared{key, name, step, nullptr, {}, false}, svgText(name), rw, rh});
+    }
+    if (warmOnly) return {};
+    // Meanwhile: this step as it is, else the nearest larger step, else the nearest smaller one.
+    if (have != entries_.end()) return image(have->second);
+    Lru::iterator best = lru_.end();
+    int bestStep = 0;
+    for (auto it = lru_.begin(); it != lru_.end(); ++it) {
+        if (it->name != name) continue;
+        bool better = best == lru_.end() || (it->step > step && (bestStep < step || it->step < bestStep)) ||
+                      (it->step < step && bestStep < step && it->step > bestStep);
+        if (better) {
+            best = it;
+            bestStep = it->step;
         }
     }
-    int step = sizeStep(scale * std::max(nat.x, nat.y));
-    std::string key = name + '#' + std::to_string(step);
-    if (auto img = found(key)) return *img;
-    return nat.x >= nat.y ? load(name, key, step, 0) : load(name, key, 0, step);
+    if (best != lru_.end()) return image(best);
+    SpriteImage none;
+    none.pending = true;
+    return none;
 }
 
-SpriteImage Sprites::load(const std::string& name, const std::string& key, int w, int h) {
-    SDL_Surface* raw = nullptr;
-    if (w > 0 || h > 0) {
-        auto path = spriteFile(name, ".svg");
-        auto [it, fresh] = svgText_.try_emplace(path.string());
-        if (fresh) it->second = readFile(path);
-        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
-        raw = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        raw = IMG_Load(spriteFile(name, ".png").string().c_str());
-    }
-    // The screen's own pixel format, so that software drawing copies straight across.
-    SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+SpriteImage Sprites::install(Prepared&& p) {
+    SDL_Texture* tex = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
     if (!tex) {
-        if (missingLogged_.insert(name).second) Log::write("Sprite could not be loaded: " + name + " (" + SDL_GetError() + ")");
-        if (surface) SDL_FreeSurface(surface);
+        if (missingLogged_.insert(p.name).second) Log::write("Sprite could not be loaded: " + p.name + " (" + SDL_GetError() + ")");
+        if (p.surface) SDL_FreeSurface(p.surface);
         return {};
     }
-    SDL_LockSurface(surface);
-    Entry e{key, tex, surface->w, surface->h, false, runsOf(*surface)};
-    SDL_UnlockSurface(surface);
-    long solid = 0;
-    for (const SpriteRun& r : e.runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
-    e.opaque = solid == static_cast<long>(e.w) * e.h;
-    if (surface->w * surface->h < kRunsFrom) e.runs.clear();
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    SDL_FreeSurface(surface);
+    if (auto old = entries_.find(p.key); old != entries_.end()) {
+        // The step made anew at its full size: the smaller texture goes.
+        bytes_ -= static_cast<std::size_t>(old->second->w) * old->second->h * 4;
+        SDL_DestroyTexture(old->second->texture);
+        lru_.erase(old->second);
+        entries_.erase(old);
+    }
+    Entry e{p.key, p.name, p.step, tex, p.surface->w, p.surface->h, p.opaque, std::move(p.runs)};
+    SDL_FreeSurface(p.surface);
     lru_.push_front(std::move(e));
-    entries_[key] = lru_.begin();
+    entries_[p.key] = lru_.begin();
     const Entry& made = lru_.front();
     bytes_ += static_cast<std::size_t>(made.w) * made.h * 4;
     SpriteImage out{made.texture, made.w, made.h, made.opaque, made.runs.empty() ? nullptr : &made.runs};
