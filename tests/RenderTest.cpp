@@ -537,11 +537,23 @@ TEST_F(RenderTest, SpritesKnowTheirSizeAndShareTexturesPerSizeStep) {
     EXPECT_EQ(Sprites::naturalSize("no_such_sprite"), (Vec2{}));
 
     Sprites& cache = renderer->sprites();
-    SpriteImage a = cache.get("wide", 200, 50), b = cache.get("wide", 210, 52), c = cache.get("wide", 600, 150);
-    EXPECT_EQ(a.texture, b.texture);
-    EXPECT_NE(a.texture, c.texture);
+    // First asked at 200 px: made at exactly that, so it draws unscaled.
+    SpriteImage a = cache.get("wide", 200, 50);
+    EXPECT_EQ(a.w, 200);
+    EXPECT_EQ(cache.get("wide", 200, 50).texture, a.texture);
+    // A larger size of the same step (an animation) makes the step once at its full size, which
+    // then serves every size of the step from above.
+    SpriteImage b = cache.get("wide", 210, 52);
+    EXPECT_EQ(b.w, Sprites::sizeStep(210));
+    long made = cache.rasterisations();
+    for (float w = 193; w <= 224; w += 0.5f) EXPECT_EQ(cache.get("wide", w, w / 4).texture, b.texture) << w;
+    EXPECT_EQ(cache.rasterisations(), made);
+    SpriteImage c = cache.get("wide", 600, 150);
+    EXPECT_NE(b.texture, c.texture);
     EXPECT_GE(c.w, 600);
     EXPECT_EQ(c.w, 4 * c.h);
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.bytes(), static_cast<std::size_t>(b.w * b.h + c.w * c.h) * 4);
     // Over the budget the oldest go, the newest stays.
     cache.setBudget(1);
     SpriteImage d = cache.get("white_box", 64, 64);
