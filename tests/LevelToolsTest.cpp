@@ -124,7 +124,7 @@ TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
     auto full = MissionPlay::play(1, std::nullopt, 30, 0, none);
     EXPECT_GT(full.endedAt, 29.9f);
 
-    // The coin pin pulled at 1 s: the coins fall and the hero walks to them, long after 2 s.
+    // The coin pin pulled at 6 s, long after the level has come to rest: it is still played.
     MissionPlay::Watch probe;
     probe.probe = true;
     auto start = MissionPlay::play(1, std::nullopt, 0, 0, probe);
@@ -132,7 +132,9 @@ TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
     for (auto& p : start.pieces)
         if (p.name == "Coin Pin") coinPin = &p;
     ASSERT_NE(coinPin, nullptr);
-    auto won = MissionPlay::play(1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 1.0f) + "]}", 20, 0, rest);
+    MissionPlay::Watch afterPull;
+    afterPull.restFrom = 7;
+    auto won = MissionPlay::play(1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + "]}", 20, 0, afterPull);
     EXPECT_TRUE(won.succeeded) << "stopped at " << won.endedAt << " s";
 }
 
