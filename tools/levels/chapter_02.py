@@ -61,10 +61,12 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.hero(-3.6, F),
-        L.inst("Tut_Swipe", "Swipe Hint", [W[0], W[1] - 0.5], scale=[-1, 1]),
+        # The rope's hint waits until the water has set the lava.
+        L.hints(2.0, L.inst("Tut_Swipe_Left", "Water Hint", list(W)),
+                L.inst("Tut_Tap", "Rope Hint", [R[0], R[1] - 1.5])),
     ])
     actions[11] = {"water": L.pull(0, W, "left"), "rope": L.tap(0, R[0], R[1] - 1.5)}
-    L.replay(11, "win", [L.pull(1.0, W, "left"), L.tap(3.5, R[0], R[1] - 1.5)])
+    L.replay(11, "win", [L.pull(1.0, W, "left"), L.tap(5.0, R[0], R[1] - 1.5)])
     L.replay(11, "lose", [L.tap(1.0, R[0], R[1] - 1.5)])
     types[11] = "BIG_COIN"
 
@@ -185,7 +187,7 @@ def build(L):
     # the timing is the player's: the lava must land on water that has spread over the pit
     # between the hero and the chest. Won: water, a moment, lava, the chest. Lost: the three
     # in a hurry: the lava lands on a dry pit and the hero walks into it.
-    W, Lv, C = (-0.6, 1.0), (1.55, 1.0), (3.7, 1.0)
+    W, Lv, C = (-0.6, 1.8), (1.55, 1.8), (3.7, 1.8)
     L.mission(17, ground(L, -3.0, 2.6) + [
         L.hero(-3.9, F),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
@@ -246,7 +248,8 @@ def build(L):
     L.mission(19, ground(L, -0.3, 3.0, 0.6) + [
         L.hero(3.9, F, face_right=False),
         gate(L, "Gate Pin", G[0]),
-        L.pool("Lava", 1.3, F - 0.3, 40),
+        *[L.inst("Lava_Pool", "Lava Pool %d" % (i + 1), [x, F - 0.3], [L.s("Liquid_Instantiator", "sizeOfLiquid", 12)])
+          for i, x in enumerate((0.2, 1.3, 2.4))],
         L.coin("Coin 1", -3.9, F + 0.3), L.coin("Coin 2", -3.3, F + 0.3, "Stack"),
         shelf("Shelf Low", x0, hole - 1.0),
         shelf("Shelf High", hole + 1.0, 4.8),
