@@ -341,7 +341,8 @@ void M::MissionUpcoming() {
     OnClickEffects();
     auto& prefs = Prefs::instance();
     int s = prefs.getInt("SelectedMission");
-    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    // Past the last mission that has a level, Next starts over at mission 1.
+    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 
@@ -375,7 +376,7 @@ void M::PassOverReward() {
     int c = prefs.getInt("ClosedMission");
     // Skipping the newest open mission opens the next one; mission 100 stays the last.
     if (s == c) prefs.setInt("ClosedMission", s < 100 ? s + 1 : s);
-    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 

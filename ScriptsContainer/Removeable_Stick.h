@@ -64,4 +64,6 @@ private:
 
     sluice::Ref<sluice::SceneObject> hitObject_;
     sluice::Ref<sluice::SceneObject> hitEdgeObject_;
+    /// The pointer at touch-down in screen pixels: a swipe is measured from here.
+    sluice::Vec2 startPixels_;
 };

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 template <class T>
@@ -16,7 +17,8 @@ T number(const std::string& flag, const std::string& text) {
 const char* Options::usage() {
     return "usage: sluice [--headless] [--scene NAME] [--mission N] [--replay FILE] [--seconds S]\n"
            "              [--screenshot FILE.png] [--data-dir DIR] [--seed N] [--offline]\n"
-           "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]";
+           "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]\n"
+           "              [--profile]";
 }
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -30,10 +32,16 @@ Options Options::parse(const std::vector<std::string>& args) {
         if (a == "--headless") o.headless = true;
         else if (a == "--offline") o.offline = true;
         else if (a == "--debug-physics") o.debugPhysics = true;
+        else if (a == "--profile") o.profile = o.headless = true;
         else if (a == "--help" || a == "-h") o.help = true;
         else if (a == "--scene") o.scene = value();
         else if (a == "--replay") o.replay = value();
-        else if (a == "--screenshot") o.screenshot = value();
+        else if (a == "--screenshot") {
+            const std::string& file = value();
+            const std::string ext = file.size() >= 4 ? file.substr(file.size() - 4) : "";
+            if (ext != ".png" && ext != ".PNG") throw std::invalid_argument("--screenshot needs a .png file name, got \"" + file + "\"");
+            o.screenshot = file;
+        }
         else if (a == "--data-dir") o.dataDir = value();
         else if (a == "--write-schema") o.writeSchema = value();
         else if (a == "--today") {
@@ -47,7 +55,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.mission = m;
         } else if (a == "--seconds") {
             float s = number<float>(a, value());
-            if (!(s > 0)) throw std::invalid_argument("--seconds must be positive");
+            if (!(s > 0) || !std::isfinite(s))
+                throw std::invalid_argument("--seconds must be a finite positive number, got \"" + args[i] + "\"");
             o.seconds = s;
         } else if (a == "--seed") o.seed = number<unsigned>(a, value());
         else throw std::invalid_argument("unknown argument \"" + a + "\"");

@@ -20,6 +20,8 @@ struct Options {
     /// --today YYYY-MM-DD: the date the daily reward sees instead of the clock's.
     std::optional<sluice::Calendar::Date> today;
     bool debugPhysics = false;
+    /// --profile: headless, draws every frame and prints the frame times and texture memory at the end.
+    bool profile = false;
     std::optional<std::string> writeSchema;
     bool help = false;
 

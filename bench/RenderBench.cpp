@@ -1,6 +1,10 @@
 // Frame time of drawing the heaviest scene the game shows: two pools of 300 drops (water and
 // lava), three characters, tiled walls and floor over a full-screen backdrop, and a full UI of
-// about 40 images and 15 texts, at 1080 x 1920.
+// about 40 images and 15 texts, at 1080 x 1920. Then every mission as the program plays it with
+// --profile, from its first frame to a while after its outcome panel opens.
+#include "ScriptsContainer/Game_App_Controller.h"
+#include "app/FrameProfile.h"
+#include "app/Runner.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/Application.h"
@@ -20,6 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <chrono>
+#include <filesystem>
+#include <unistd.h>
 #include <memory>
 #include <string>
 
@@ -218,6 +225,49 @@ void BM_HeavySceneWindowPresented(benchmark::State& state) { heavyScene(state, f
 void BM_Liquids600Headless(benchmark::State& state) { heavyScene(state, true, false, buildPools); }
 void BM_Liquids600WindowRenderer(benchmark::State& state) { heavyScene(state, false, false, buildPools); }
 
+// Mission `n` from its winning replay, headless, every frame drawn: the worst frame (loading,
+// sprites made, panels opening) and the mean drawn frame, over the mission and 3 s past its outcome.
+void BM_MissionDrawn(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    auto dir = std::filesystem::temp_directory_path() / ("sluice_render_bench_" + std::to_string(::getpid()));
+    Log::setEcho(false);
+    FrameProfile frames, draws;
+    bool decided = false;
+    for (auto _ : state) {
+        std::filesystem::remove_all(dir);
+        Options o;
+        o.headless = o.profile = true;
+        o.mission = n;
+        o.replay = std::string(SLUICE_RESOURCE_DIR) + "/replays/mission_" + std::to_string(n) + "_win.json";
+        o.dataDir = dir.string();
+        Runner r(o);
+        r.prefs().setInt("TryCount", 3);
+        r.prefs().setInt("CurrencyTokens", 200);
+        r.start();
+        auto* renderer = Renderer::current();
+        float decidedAt = -1;
+        for (float t = 0; t < 25 && (decidedAt < 0 || t - decidedAt < 3); t += 1 / 60.f) {
+            auto t0 = std::chrono::steady_clock::now();
+            r.frame(1 / 60.f);
+            frames.record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
+                          renderer->textureBytes());
+            draws.record(renderer->lastDrawMs(), 0);
+            auto* game = Game_App_Controller::instance;
+            if (decidedAt < 0 && game && (game->missionSuccessful || game->missionFinished)) decidedAt = t;
+        }
+        decided = decidedAt >= 0;
+        Log::clear();
+    }
+    std::filesystem::remove_all(dir);
+    if (!decided) state.SkipWithError("the replay reached no outcome");
+    state.counters["frames"] = static_cast<double>(frames.frames());
+    state.counters["draw_mean_ms"] = draws.mean();
+    state.counters["draw_p95_ms"] = draws.p95();
+    state.counters["frame_mean_ms"] = frames.mean();
+    state.counters["frame_max_ms"] = frames.max();
+    state.counters["textures_MB"] = frames.peakTextureMB();
+}
+
 }  // namespace
 
 // Wall time: the window's renderer may draw on other threads.
@@ -226,3 +276,4 @@ BENCHMARK(BM_HeavySceneWindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_HeavySceneWindowPresented)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Liquids600Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Liquids600WindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_MissionDrawn)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

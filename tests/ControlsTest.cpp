@@ -93,11 +93,12 @@ protected:
 
     /// A pin `length` long at `at`, pulled out along the unit vector `pull`: a kinematic grab
     /// area on "Drag", its trail markers and the marker just past its tip. A slanted pin is
-    /// turned; a straight one keeps its markers exactly on its axis.
-    SceneObject* pin(const std::string& name, Vec2 at, Vec2 pull, float length = 2) {
+    /// turned; a straight one keeps its markers exactly on its axis unless `turned` asks for it
+    /// to be built pulled right and turned round, as the levels build theirs.
+    SceneObject* pin(const std::string& name, Vec2 at, Vec2 pull, float length = 2, bool turned = false) {
         auto root = node(name, at, "Drag");
         root->setTag("Pin");
-        bool slanted = pull.x != 0 && pull.y != 0;
+        bool slanted = (pull.x != 0 && pull.y != 0) || turned;
         Vec2 axis = pull;
         if (slanted) {
             root->setLocalRotation(std::atan2(pull.y, pull.x) * 180 / 3.14159265f);
@@ -223,7 +224,13 @@ protected:
 const Vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, -1}, kDown{0, 1};
 
 TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
-    pin("FarPin", {0, -7}, {-1, 0});  // somewhere else: the swipes start on no pin
+    // The swipes start on a pin whose tip is blocked, so every accepted one knocks and the pin
+    // stays where the next swipe starts.
+    Vec2 from{400, 500};
+    Vec2 at = Camera::main()->screenToWorld(from);
+    pin("Pin", at, {-1, 0}, 3);
+    dragBlock("Stone", at + Vec2{-1.65f, 0});
+    frames(2);
     struct Case {
         const char* what;
         Vec2 delta;  // screen px
@@ -242,12 +249,13 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
         {"too short over both axes together", {26, -26}, 0.2f, nullptr, ""},
         {"diagonal up counts vertical", {60, -60}, 0.2f, "Swipe Up", "U"},
         {"diagonal down counts vertical", {-60, 60}, 0.2f, "Swipe Down", "D"},
+        // Measured in pixels before they become screen widths, so rounding cannot tip these.
+        {"pixel diagonal up-right counts vertical", {41, -41}, 0.2f, "Swipe Up", "U"},
+        {"pixel diagonal down-left counts vertical", {-41, 41}, 0.2f, "Swipe Down", "D"},
         {"too slow", {300, 0}, 0.6f, nullptr, ""},
     };
-    Vec2 from{540, 600};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Removeable_Stick::dragRight = Removeable_Stick::dragLeft = Removeable_Stick::dragUp = Removeable_Stick::dragDown = false;
         Log::clear();
         swipe(from, from + c.delta, c.secs);
         EXPECT_EQ(linesStartingWith("Swipe "), c.line ? 1 : 0);
@@ -255,7 +263,7 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
             EXPECT_TRUE(Log::contains(c.line));
         }
         EXPECT_EQ(flags(), c.flags);
-        EXPECT_EQ(linesStartingWith("hit : "), 0);  // begun on no pin
+        seconds(0.3f);  // the knock ends and clears the flags
     }
 }
 
@@ -420,6 +428,47 @@ TEST_F(ControlsTest, DirectionFlagsOutliveTheirSwipeAndAreSharedByAllPins) {
     EXPECT_FLOAT_EQ(b->position().x, 2);
     Input::feedUp(onA);
     frames(1);
+}
+
+TEST_F(ControlsTest, TurnedPinsHaveNoAxisInTheDirectionTheyWereTurnedFrom) {
+    // Built pulled right and turned, as the levels build them: the turn leaves a crumb of the
+    // other axis, which must not make a cross swipe move or knock the pin.
+    struct Case {
+        const char* what;
+        Vec2 pull;
+        Vec2 dir;
+        bool travels;
+        Vec2 at;  // near the axes, where a crumb of a unit survives the addition
+    };
+    const Case cases[] = {
+        {"turned round, up swipe (the sword pin's place)", {-1, 0}, kUp, false, {-3.8f, -3.5f}},
+        {"turned round, down swipe", {-1, 0}, kDown, false, {0.5f, 0}},
+        {"turned round, left swipe", {-1, 0}, kLeft, true, {0.5f, 3}},
+        {"turned up, left swipe", {0, 1}, kLeft, false, {0, 6}},
+        {"turned up, right swipe", {0, 1}, kRight, false, {0.05f, -6}},
+        {"turned up, up swipe", {0, 1}, kUp, true, {0, -9}},
+        {"turned down, right swipe", {0, -1}, kRight, false, {0, 9}},
+        {"turned down, left swipe", {0, -1}, kLeft, false, {0, 12}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec2 at = c.at;
+        SceneObject* p = pin("Pin" + std::to_string(round++), at, c.pull, 2, true);
+        frames(2);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        swipeOn(p, c.dir);
+        bool shook = stick->isShake;
+        seconds(0.3f);
+        EXPECT_FALSE(shook);
+        if (c.travels) {
+            EXPECT_GT(Vec2::dot(p->position() - at, c.pull), 2.0f);
+        } else {
+            EXPECT_FALSE(stick->isMoving);
+            EXPECT_LT(Vec2::distance(p->position(), at), 1e-5f);
+        }
+        seconds(1.2f);
+    }
 }
 
 TEST_F(ControlsTest, DecidedMissionFreezesPinsAndBars) {

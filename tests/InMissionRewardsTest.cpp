@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "services/AdsController.h"
 #include "tests/HeadlessMission.h"
+#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -115,14 +116,16 @@ TEST_F(InMissionRewards, DoublingAddsTheRewardOnceMoreAndCountsUpAgain) {
     EXPECT_EQ(screens_->inPlayCTOnHand->text(), "1160");
 }
 
-TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAt100) {
+TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAfterTheLastBuilt) {
     struct Case {
+        int built;
         int selected, closed;
         int closedAfter, selectedAfter;
     };
-    const Case cases[] = {{7, 7, 8, 8}, {3, 9, 9, 4}, {100, 100, 100, 1}};
+    const Case cases[] = {{100, 7, 7, 8, 8}, {100, 3, 9, 9, 4}, {100, 100, 100, 100, 1}, {12, 12, 12, 13, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
+        MissionShelf shelf(c.built);
         prefs().setInt("SelectedMission", c.selected);
         prefs().setInt("ClosedMission", c.closed);
         screens_->PassOverReward();

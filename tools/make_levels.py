@@ -152,16 +152,22 @@ def templates():
 
     t["Rope"] = rope_tree("Rope", 3.0)
 
-    drop_common = dict(bodyType="dynamic", mass=0.05, bullet=True, linearDrag=0.1)
+    # Drops: not bullets (walls and pins are fixed or kinematic, which Box2D already sweeps a
+    # drop against; tests/DropTunnelTest.cpp fires them at the thinnest of each). The
+    # FluidParticle is what makes them liquid: neighbours share their motion and cling a little.
+    # Water runs: no friction, a little bounce, little viscosity. Lava is thick: it drags on
+    # what it flows over, hardly bounces, holds together and spreads half as far.
     t["Water_Drop"] = obj("Water Drop", [
-        comp("Rigidbody", **drop_common),
-        comp("CircleCollider", radius=0.26, friction=0.02),
+        comp("Rigidbody", bodyType="dynamic", mass=0.05, linearDrag=0.1),
+        comp("CircleCollider", radius=0.26, friction=0, bounciness=0.2),
+        comp("FluidParticle", reach=0.62, viscosity=6, cohesion=2),
         comp("LiquidDrop", style="Water", radius=0.16),
         comp("Liquid", poisonousFogg="Templates/Steam"),
     ], tag="Water", layer="Water")
     t["Lava_Drop"] = obj("Lava Drop", [
-        comp("Rigidbody", **drop_common),
-        comp("CircleCollider", radius=0.26, friction=0.05),
+        comp("Rigidbody", bodyType="dynamic", mass=0.05, linearDrag=0.6),
+        comp("CircleCollider", radius=0.26, friction=0.2),
+        comp("FluidParticle", reach=0.7, viscosity=25, cohesion=4),
         comp("LiquidDrop", style="Lava", radius=0.16),
         comp("Lava", hardObject="Templates/Rock_Crust"),
     ], tag="Magma", layer="Lava")

@@ -158,6 +158,8 @@ void Renderer::drawFrame() {
     lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
+std::size_t Renderer::textureBytes() const { return sprites_->bytes() + texts_->bytes(); }
+
 SDL_Rect Renderer::letterbox() const {
     int ow = kWidth, oh = kHeight;
     if (window_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);

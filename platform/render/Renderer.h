@@ -89,6 +89,8 @@ public:
     TextCache& texts() { return *texts_; }
     /// Milliseconds the last drawFrame() took on the CPU side (drawing calls issued and, headless, done).
     double lastDrawMs() const { return lastDrawMs_; }
+    /// Bytes held in sprite and text textures.
+    std::size_t textureBytes() const;
 
     static constexpr int kWidth = 1080;
     static constexpr int kHeight = 1920;

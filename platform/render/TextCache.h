@@ -51,6 +51,8 @@ public:
     TextImage get(const std::string& text, const Style& style);
 
     std::size_t size() const { return entries_.size(); }
+    /// Bytes of texture memory held.
+    std::size_t bytes() const { return bytes_; }
     void setLimit(std::size_t entries, std::size_t bytes) {
         limit_ = entries;
         byteLimit_ = bytes;
