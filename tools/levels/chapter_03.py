@@ -152,9 +152,9 @@ def build(L):
               gate=lambda at: L.pull(at, (-1.45, G + 1.0), "up"))
     L.mission(25, L.frame(G) + [
         L.floor("Floor Left", -5, -1.2, G, 2.0),
-        L.floor("Pit Bottom", -1.2, 1.2, -6.2, 0.8),
+        L.floor("Pit Bottom", -1.2, 1.2, -5.8, 1.2),
         L.floor("Floor Right", 1.2, 5, G, 2.0),
-        L.pool("Lava", 0.0, -5.7, 36),
+        L.pool("Lava", 0.0, -5.4, 40),
         L.wall("Rock Stop", 0.65, 2.86, 4.6, 0.3),
         L.pin("Rock Pin", -0.7, 3.0, 3.4, (-1, 0)),
         rock("Rock", 0.0, 3.6),

@@ -1,0 +1,111 @@
+"""Chapter 4, missions 31 to 40: bars and timing.
+
+Bars open and close chutes, bridge pits, hold back what lies on them and block pins. Each
+mission's comment says its idea, how it is won and how it is lost. ACTIONS lists each
+mission's moves by name, for the solver.
+"""
+
+F = -6.0
+ACTIONS = {}
+
+
+def moves(n, **named):
+    """Keeps a mission's moves by name: each is a function of the time it is made at."""
+    ACTIONS[n] = list(named.items())
+    return dict(named)
+
+
+def build(L):
+    types = {}
+    inst, s = L.inst, L.s
+
+    def bar(name, x, y, length=2.0):
+        """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""
+        sets = [] if length == 2.0 else [s("SpriteRenderer", "size", [length, 0.34], "Box/Part"),
+                                         s("BoxCollider", "size", [length, 0.34], "Box/Part")]
+        return inst("Bar", name, [x, y], sets)
+
+    def lava_cup(name, x, y, wall_x, pull, count=30):
+        """Lava on a 3.4 pin at (x, y) with one cup wall at wall_x; the frame is the other."""
+        return [L.wall(name + " Wall", wall_x, y + 0.14, y + 2.0, 0.3),
+                L.pin(name + " Pin", x, y, 3.4, pull),
+                inst("Lava_Pool", name + " Lava", [x, y + 1.0], [s("Liquid_Instantiator", "sizeOfLiquid", count)])]
+
+    # 31. Breather, the bar as a trapdoor (hint on the bar): coins lie in a cup whose floor is a
+    # bar. Tap it: the bar slides aside and the coins drop to the floor, then open the gate and
+    # the hero walks to them. The lava pin over the hero is the honest decoy: it burns him.
+    m = moves(31,
+              bar=lambda at: L.tap(at, 2.7, 1.0),
+              gate=lambda at: L.pull(at, (-3.1, F + 1.0), "up"),
+              lava=lambda at: L.pull(at, (-3.3, -1.5), "left"))
+    L.mission(31, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Coin Cup Left", 1.55, 1.17, 3.4, 0.3),
+        bar("Trapdoor", 1.8, 1.0),
+        L.coin("Coin 1", 2.2, 1.5), L.coin("Coin 2", 2.8, 1.5, "Silver"), L.coin("Coin 3", 3.4, 1.5, "Gem"),
+        L.coin("Coin 4", 2.5, 2.1, "Stack"), L.coin("Coin 5", 3.1, 2.1),
+        *lava_cup("Lava", -3.3, -1.5, -1.45, (-1, 0), 26),
+        L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, 1)),
+        L.hero(-3.8, F),
+        inst("Tut_Swipe", "Bar Hint", [2.7, 0.1], rotation=180),
+    ])
+    L.replay(31, "win", [m["bar"](1.0), m["gate"](3.0)])
+    L.replay(31, "lose", [m["lava"](1.0)])
+    types[31] = "COIN"
+
+    # 32. A bar as a bridge, high up: the hero and the coins stand on two balconies over a gap,
+    # with a saw at the foot of the drop. Tap the bar across the gap, then open the gate. The
+    # gate first walks him off the edge onto the saw; the lava pin over him burns him.
+    G = -1.0
+    m = moves(32,
+              bar=lambda at: L.tap(at, 1.9, G - 0.17),
+              gate=lambda at: L.pull(at, (-1.25, G + 1.0), "up"),
+              lava=lambda at: L.pull(at, (-3.3, 2.6), "left"))
+    L.mission(32, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        inst("Saw", "Saw", [0.0, F + 0.3], scale=[1.1, 1.1]),
+        L.floor("Balcony Left", -4.8, -0.9, G, 0.6),
+        L.floor("Balcony Right", 0.9, 4.8, G, 0.6),
+        bar("Bridge", 1.0, G - 0.17),
+        L.pin("Gate Pin", -1.25, G + 1.0, 2.0, (0, 1)),
+        L.hero(-1.95, G),
+        L.coin("Coin 1", 3.0, G + 0.3), L.coin("Coin 2", 3.6, G + 0.3, "Gem"),
+        *lava_cup("Lava", -3.3, 2.6, -1.45, (-1, 0), 26),
+    ])
+    L.replay(32, "win", [m["bar"](1.0), m["gate"](2.5)])
+    L.replay(32, "lose", [m["gate"](2.5)])
+    types[32] = "COIN"
+
+    # 34. A bar whose slide frees a pin: the lava pin over two goblins knocks while the bar sits
+    # at its tip. Tap the bar away, then pull the lava onto the goblins. The lava pin first only
+    # knocks; the gate lets the goblins at the unarmed hero.
+    def blocking_bar(name, x, y):
+        tree = L.bar_tree(name, 2.0, 1.8)
+        tree["name"] = name
+        tree["position"] = [x, y]
+        box = tree["children"][1]
+        box["children"].append(L.obj("Tip Block", [L.comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)],
+                                     layer="Drag"))
+        return tree
+
+    m = moves(34,
+              bar=lambda at: L.tap(at, -1.7, -2.0),
+              lava=lambda at: L.pull(at, (2.1, -2.0), "left"),
+              gate=lambda at: L.pull(at, (-3.3, F + 1.0), "up"))
+    L.mission(34, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Cup Left", -0.75, -1.86, 0.6, 0.3),
+        L.pin("Lava Pin", 2.1, -2.0, 5.4, (-1, 0)),
+        L.pool("Lava", 2.2, -1.0, 44),
+        blocking_bar("Latch", -2.6, -2.0),
+        L.goblin("Goblin 1", 0.6, F),
+        L.goblin("Goblin 2", 2.6, F, "BIG_KNIFE"),
+        L.goblin("Goblin 3", 4.1, F, "ARCHERY"),
+        L.pin("Gate Pin", -3.3, F + 1.0, 2.0, (0, 1)),
+        L.hero(-4.0, F),
+    ])
+    L.replay(34, "win", [m["lava"](1.0), m["bar"](1.5), m["lava"](2.5)])
+    L.replay(34, "lose", [m["gate"](1.0)])
+    types[34] = "GOBLIN"
+
+    return types
