@@ -76,7 +76,7 @@ def build(L):
     L.replay(32, "lose", [m["gate"](2.5)])
     types[32] = "COIN"
 
-    # 34. A bar whose slide frees a pin: the lava pin over two goblins knocks while the bar sits
+    # 33. A bar whose slide frees a pin: the lava pin over two goblins knocks while the bar sits
     # at its tip. Tap the bar away, then pull the lava onto the goblins. The lava pin first only
     # knocks; the gate lets the goblins at the unarmed hero.
     def blocking_bar(name, x, y):
@@ -88,11 +88,11 @@ def build(L):
                                      layer="Drag"))
         return tree
 
-    m = moves(34,
+    m = moves(33,
               bar=lambda at: L.tap(at, -1.7, -2.0),
               lava=lambda at: L.pull(at, (2.1, -2.0), "left"),
               gate=lambda at: L.pull(at, (-3.3, F + 1.0), "up"))
-    L.mission(34, L.frame() + [
+    L.mission(33, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.wall("Cup Left", -0.75, -1.86, 0.6, 0.3),
         L.pin("Lava Pin", 2.1, -2.0, 5.4, (-1, 0)),
@@ -104,8 +104,8 @@ def build(L):
         L.pin("Gate Pin", -3.3, F + 1.0, 2.0, (0, 1)),
         L.hero(-4.0, F),
     ])
-    L.replay(34, "win", [m["lava"](1.0), m["bar"](1.5), m["lava"](2.5)])
-    L.replay(34, "lose", [m["gate"](1.0)])
-    types[34] = "GOBLIN"
+    L.replay(33, "win", [m["lava"](1.0), m["bar"](1.5), m["lava"](2.5)])
+    L.replay(33, "lose", [m["gate"](1.0)])
+    types[33] = "GOBLIN"
 
     return types
