@@ -257,7 +257,7 @@ def build(L):
               rope=lambda at: L.tap(at, 0.2, 2.0),
               lava=lambda at: L.pull(at, (3.45, -0.64), "right"),
               spill=lambda at: L.pull(at, (-3.1, 1.86), "left"),
-              gate=lambda at: L.pull(at, (-2.6, F + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-2.6, F + 1.0), "down"))
     L.mission(30, L.frame(F - 1.0) + [
         L.floor("Floor Left", -5, 2.0, F),
         L.floor("Pit Bottom", 2.0, 4.8, F - 1.0, 0.4),
@@ -270,7 +270,8 @@ def build(L):
         L.goblin("Goblin Floor", 0.2, F, "BIG_KNIFE"),
         inst("Rope", "Rope", [0.2, 3.5]),
         rock("Rock", 0.2, 0.94),
-        L.pin("Gate Pin", -2.6, F + 1.0, 2.0, (0, 1)),
+        # The gate sinks into the floor: pulled up it would plough through the spill cup.
+        L.pin("Gate Pin", -2.6, F + 1.0, 2.0, (0, -1)),
         L.hero(-3.3, F),
         L.wall("Spill Cup Right", -1.45, 2.0, 3.6, 0.3),
         L.pin("Spill Pin", -3.1, 1.86, 3.4, (-1, 0)),

@@ -36,7 +36,7 @@ def build(L):
     # the hero walks to them. The lava pin over the hero is the honest decoy: it burns him.
     m = moves(31,
               bar=lambda at: L.tap(at, 2.7, 1.0),
-              gate=lambda at: L.pull(at, (-3.1, F + 1.0), "up"),
+              gate=lambda at: L.pull(at, (-3.1, F + 1.0), "down"),
               lava=lambda at: L.pull(at, (-3.3, -1.5), "left"))
     L.mission(31, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -45,7 +45,8 @@ def build(L):
         L.coin("Coin 1", 2.2, 1.5), L.coin("Coin 2", 2.8, 1.5, "Silver"), L.coin("Coin 3", 3.4, 1.5, "Gem"),
         L.coin("Coin 4", 2.5, 2.1, "Stack"), L.coin("Coin 5", 3.1, 2.1),
         *lava_cup("Lava", -3.3, -1.5, -1.45, (-1, 0), 26),
-        L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, 1)),
+        # The gate sinks into the floor: pulled up it would plough through the lava cup.
+        L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.hero(-3.8, F),
         inst("Tut_Swipe", "Bar Hint", [2.7, 0.1], rotation=180),
     ])
@@ -107,5 +108,86 @@ def build(L):
     L.replay(33, "win", [m["lava"](1.0), m["bar"](1.5), m["lava"](2.5)])
     L.replay(33, "lose", [m["gate"](1.0)])
     types[33] = "GOBLIN"
+
+    # 34. A bar holds back the water: a chest rests on a pin over a lava pit, and a tank of
+    # water above has a bar for its floor. Slide the bar: the water pours into the pit and sets
+    # the lava; then pull the chest pin and the chest lands on stone for the hero to fetch. The
+    # chest first burns in the lava; the lava pin over the hero burns him.
+    G = -4.0
+    m = moves(34,
+              bar=lambda at: L.tap(at, 1.8, 2.6),
+              chest=lambda at: L.pull(at, (1.0, -1.2), "right"),
+              lava=lambda at: L.pull(at, (-3.3, 1.4), "left"))
+    L.mission(34, L.frame(-6.0) + [
+        L.floor("Floor Left", -5, -0.6, G, 2.4),
+        L.floor("Pit Bottom", -0.6, 2.6, -5.0, 1.4),
+        L.floor("Floor Right", 2.6, 5, G, 2.4),
+        L.pool("Lava", 1.0, -4.7, 34),
+        L.wall("Chest Stop", -0.2, -1.06, 0.4, 0.3),
+        L.pin("Chest Pin", 1.0, -1.2, 2.0, (1, 0)),
+        inst("Chest", "Chest", [0.6, -0.53]),
+        L.wall("Tank Left", 0.75, 2.77, 5.0, 0.3),
+        L.wall("Tank Right", 3.05, 2.77, 5.0, 0.3),
+        bar("Sluice", 1.0, 2.6),
+        L.pool("Water", 1.9, 3.8, 30),
+        L.hero(-3.0, G),
+        *lava_cup("Lava Cup", -3.3, 1.4, -1.45, (-1, 0), 22),
+    ])
+    L.replay(34, "win", [m["bar"](1.0), m["chest"](4.0)])
+    L.replay(34, "lose", [m["chest"](1.0)])
+    types[34] = "BIG_COIN"
+
+    # 35. Timed: a slow goblin walks over a bar bridge towards the princess. Tap the bar away
+    # before he is across and he drops onto the saw below it; cut the weight onto his friend on
+    # the ledge, and the last goblin's death wins. Waiting lets him reach her; the lava pin over
+    # her burns her.
+    m = moves(35,
+              bar=lambda at: L.tap(at, 0.9, F - 0.17),
+              rope=lambda at: L.tap(at, 3.4, 4.2),
+              lava=lambda at: L.pull(at, (-3.3, -1.0), "left"))
+    L.mission(35, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, 0.0, F, 1.0),
+        L.floor("Pit Bottom", 0.0, 1.8, F - 1.0, 0.4),
+        L.floor("Floor Right", 1.8, 5, F, 1.0),
+        inst("Saw", "Saw", [0.9, F - 0.62], scale=[0.7, 0.7]),
+        bar("Bridge", 0.0, F - 0.17),
+        inst("Princess", "Princess", [-3.6, F + 0.6]),
+        inst("Goblin", "Goblin", [3.6, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 12)]),
+        L.floor("Ledge", 2.2, 4.8, 0.5),
+        L.goblin("Goblin Ledge", 3.4, 0.5, "ARCHERY"),
+        inst("Rope", "Rope", [3.4, 5.6]),
+        inst("Weight", "Weight", [3.4, 3.05]),
+        L.floor("Hero Balcony", -4.8, -2.6, 2.5),
+        L.hero(-3.9, 2.5),
+        *lava_cup("Lava", -3.3, -1.0, -1.45, (-1, 0), 22),
+    ])
+    L.replay(35, "win", [m["bar"](2.5), m["rope"](3.5)])
+    L.replay(35, "lose", [m["rope"](1.0)])
+    types[35] = "GOBLIN"
+
+    # 36. Timing, the bridge after the fall: a saw pit lies open between the hero's gate and a
+    # goblin who guards the coins. Open the gate: the goblin charges, drops into the pit and dies
+    # on the saw; then slide the bar over the pit before the slow hero reaches it. The bar first
+    # (or too soon) lets the goblin across to the hero; too late and the hero walks into the pit
+    # himself. The lava pin over him burns him.
+    m = moves(36,
+              gate=lambda at: L.pull(at, (-3.5, F + 1.0), "down"),
+              bar=lambda at: L.tap(at, 1.9, F - 0.17),
+              lava=lambda at: L.pull(at, (-3.3, -1.0), "left"))
+    L.mission(36, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -0.8, F, 1.0),
+        L.floor("Pit Bottom", -0.8, 1.0, F - 1.0, 0.4),
+        L.floor("Floor Right", 1.0, 5, F, 1.0),
+        inst("Saw", "Saw", [0.1, F - 0.62], scale=[0.7, 0.7]),
+        bar("Bridge", 1.0, F - 0.17),
+        L.goblin("Goblin", 1.9, F, "BIG_KNIFE"),
+        L.coin("Coin 1", 3.8, F + 0.3), L.coin("Coin 2", 4.3, F + 0.3, "Stack"),
+        L.pin("Gate Pin", -3.5, F + 1.0, 2.0, (0, -1)),
+        inst("Hero", "Hero", [-4.2, F + L.CHAR_H / 2], [s("Player", "sensitivity", 7)], scale=[-1, 1]),
+        *lava_cup("Lava", -3.3, -1.0, -1.45, (-1, 0), 22),
+    ])
+    L.replay(36, "win", [m["gate"](1.0), m["bar"](3.8)])
+    L.replay(36, "lose", [m["bar"](1.0), m["gate"](2.0)])
+    types[36] = "COIN"
 
     return types
