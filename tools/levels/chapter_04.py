@@ -190,4 +190,34 @@ def build(L):
     L.replay(36, "lose", [m["bar"](1.0), m["gate"](2.0)])
     types[36] = "COIN"
 
+    # 37. Divert: lava pours onto a shelf with two holes, one over the hero's room and one over
+    # the goblins'; the bar starts under the goblins' hole. Slide the bar under the hero's hole,
+    # then pour: the lava runs down to the goblins. Cut the weight onto the one on the shelf. The
+    # lava first runs through the open hole onto the hero.
+    m = moves(37,
+              bar=lambda at: L.tap(at, 0.9, -1.17),
+              lava=lambda at: L.pull(at, (0.0, -0.3), "left"),
+              rope=lambda at: L.tap(at, 3.6, 4.4))
+    L.mission(37, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Divider", 0.0, F, -1.4, 0.3),
+        L.floor("Shelf Left", -4.8, -1.6, -1.0),
+        L.floor("Shelf Middle", -0.2, 0.2, -1.0),
+        L.floor("Shelf Right", 1.6, 4.8, -1.0),
+        bar("Shutter", 0.0, -1.17),
+        L.hero(-1.2, F),
+        L.goblin("Goblin 1", 1.1, F),
+        L.goblin("Goblin 2", 3.2, F, "BIG_KNIFE"),
+        L.goblin("Goblin Shelf", 3.6, -1.0, "ARCHERY"),
+        inst("Rope", "Rope", [3.6, 5.4]),
+        inst("Weight", "Weight", [3.6, 2.85]),
+        L.wall("Cup Left", -1.05, -0.16, 2.2, 0.3),
+        L.wall("Cup Right", 1.05, -0.16, 2.2, 0.3),
+        L.pin("Lava Pin", 0.0, -0.3, 2.0, (-1, 0)),
+        L.pool("Lava", 0.0, 0.7, 34),
+    ])
+    L.replay(37, "win", [m["bar"](1.0), m["lava"](2.0), m["rope"](3.0)])
+    L.replay(37, "lose", [m["lava"](1.0)])
+    types[37] = "GOBLIN"
+
     return types
