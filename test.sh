@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test (headless: SDL's offscreen video and dummy audio drivers).
-# Usage: ./test.sh [Release|Debug|Sanitize]
+# Usage: ./test.sh [Release|Debug|Sanitize|Arm64]   (Arm64: the cross build, run under qemu)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 type="${1:-Release}"
-"$here/tools/setup.sh"
+"$here/tools/setup.sh" "$type"
 dir="$("$here/tools/build.sh" "$type" | tail -n 1)"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 jobs="$(nproc 2>/dev/null || echo 2)"

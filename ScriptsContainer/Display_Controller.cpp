@@ -4,6 +4,7 @@
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
+#include "ScriptsContainer/Saturating.h"
 #include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "services/AdsController.h"
@@ -164,7 +165,7 @@ void Display_Controller::AddNewTry() {
 
 void Display_Controller::AddNewCurrencyTokens() {
     Prefs& prefs = Prefs::instance();
-    prefs.setInt("CurrencyTokens", prefs.getInt("CurrencyTokens", 0) + 50);
+    prefs.setInt("CurrencyTokens", Saturating::add(prefs.getInt("CurrencyTokens", 0), 50));
     EditCurrentTokensUI();
 }
 

@@ -145,6 +145,11 @@ void Removeable_Stick::Move() {
 void Removeable_Stick::update() {
     if (auto* game = Game_App_Controller::instance; game && (game->missionFinished || game->missionSuccessful)) return;
 
+    // Once out of its seat a pin goes on to its park whatever is touched meanwhile: halted
+    // half out, it would hold back what it was pulled to let go.
+    bool travelling = isMoving && sensitivity > 0;
+    if (travelling) Relocating();
+
     if (Input::pressedThisFrame()) {
         sluice::RaycastHit found;
         // A press on a button is not a grab of the pin behind it.
@@ -157,12 +162,15 @@ void Removeable_Stick::update() {
         startPos = pointerInWidths();
         startPixels_ = Input::position();
         startTime = Time::time();
+        // Each gesture starts with no direction: what an earlier one left cannot move this one.
+        ClearDragFlags();
         return;
     }
 
     bool released = Input::releasedThisFrame();
     if (released) {
-        if (Time::time() - startTime > Drag_Max_Time) {
+        // A swipe counts only for the pin it began on; begun on anything else, it is forgotten.
+        if (!HitNamesThis() || Time::time() - startTime > Drag_Max_Time) {
             EmptyHit();
             return;
         }
@@ -204,11 +212,17 @@ void Removeable_Stick::update() {
         return;
     }
 
-    if (released) {
-        if (Haptic_Controller::Instance) Haptic_Controller::Instance->MediumHaptic();
-        if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->_bigKnife);
-    }
+    // Held on this pin: it waits for the release, which is when the swipe is known.
+    if (!released) return;
+    if (Haptic_Controller::Instance) Haptic_Controller::Instance->MediumHaptic();
+    if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->_bigKnife);
+    // A swipe on a pin already on its way changes nothing (and does not make it step twice).
+    if (!travelling) ActOnSwipe();
+    // The gesture is spent: nothing of it acts on a later one.
+    EmptyHit();
+}
 
+void Removeable_Stick::ActOnSwipe() {
     if (!isMoving) {
         Vec2 edge = worldOf(boundaryEdge);
         Vec2 ahead = unitOf(worldOf(end) - edge);

@@ -61,6 +61,8 @@ private:
     void EmptyHit();
     bool HitNamesThis() const;
     void Move();
+    /// Moves or knocks the pin on the released swipe's flags (the pin's four direction tests).
+    void ActOnSwipe();
 
     sluice::Ref<sluice::SceneObject> hitObject_;
     sluice::Ref<sluice::SceneObject> hitEdgeObject_;

@@ -18,7 +18,8 @@ const char* Options::usage() {
     return "usage: sluice [--headless] [--scene NAME] [--mission N] [--replay FILE] [--seconds S]\n"
            "              [--screenshot FILE.png] [--data-dir DIR] [--seed N] [--offline]\n"
            "              [--debug-physics] [--write-schema DIR] [--today YYYY-MM-DD]\n"
-           "              [--profile]";
+           "              [--profile]\n"
+           "       sluice --check-mission N | --solve N [--part K/J] [--samples S] [--seed N]";
 }
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -49,10 +50,21 @@ Options Options::parse(const std::vector<std::string>& args) {
             o.today = sluice::Calendar::parse(text);
             if (!o.today) throw std::invalid_argument("--today needs a date YYYY-MM-DD, got \"" + text + "\"");
         }
-        else if (a == "--mission") {
+        else if (a == "--mission" || a == "--check-mission" || a == "--solve") {
             int m = number<int>(a, value());
-            if (m < 1 || m > 100) throw std::invalid_argument("--mission must be from 1 to 100, got " + std::to_string(m));
-            o.mission = m;
+            if (m < 1 || m > 100) throw std::invalid_argument(a + " must be from 1 to 100, got " + std::to_string(m));
+            (a == "--mission" ? o.mission : a == "--solve" ? o.solve : o.checkMission) = m;
+        } else if (a == "--part") {
+            const std::string& text = value();
+            auto slash = text.find('/');
+            if (slash == std::string::npos) throw std::invalid_argument("--part needs K/J, got \"" + text + "\"");
+            o.part = number<int>(a, text.substr(0, slash));
+            o.parts = number<int>(a, text.substr(slash + 1));
+            if (o.parts < 1 || o.part < 0 || o.part >= o.parts)
+                throw std::invalid_argument("--part needs 0 <= K < J, got \"" + text + "\"");
+        } else if (a == "--samples") {
+            o.samples = number<int>(a, value());
+            if (o.samples < 1) throw std::invalid_argument("--samples must be positive");
         } else if (a == "--seconds") {
             float s = number<float>(a, value());
             if (!(s > 0) || !std::isfinite(s))

@@ -149,25 +149,27 @@ Runner::Runner(const Options& options) : options_(options) {
     DataLoader::install(app_->scenes());
     catchStopSignals();
 
-    if (options.replay) {
-        replay_ = Replay::load(*options.replay);
-        replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
-            Camera* cam = Camera::main();
-            if (p.kind == Replay::Point::Kind::World) {
-                if (!cam) return std::nullopt;
-                return cam->worldToScreen(p.value);
-            }
-            SceneObject* o = Application::current().scenes().findObject(p.object);
-            if (!o) return std::nullopt;
-            if (auto* rt = o->getComponent<RectTransform>()) {
-                // The middle of the rect as drawn, also when it is turned or scaled.
-                auto c = rt->screenRect().corners;
-                return (c[0] + c[2]) * 0.5f;
-            }
+    if (options.replay) setReplay(Replay::load(*options.replay));
+}
+
+void Runner::setReplay(Replay replay) {
+    replay_ = std::move(replay);
+    replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
+        Camera* cam = Camera::main();
+        if (p.kind == Replay::Point::Kind::World) {
             if (!cam) return std::nullopt;
-            return cam->worldToScreen(o->position());
-        });
-    }
+            return cam->worldToScreen(p.value);
+        }
+        SceneObject* o = Application::current().scenes().findObject(p.object);
+        if (!o) return std::nullopt;
+        if (auto* rt = o->getComponent<RectTransform>()) {
+            // The middle of the rect as drawn, also when it is turned or scaled.
+            auto c = rt->screenRect().corners;
+            return (c[0] + c[2]) * 0.5f;
+        }
+        if (!cam) return std::nullopt;
+        return cam->worldToScreen(o->position());
+    });
 }
 
 Runner::~Runner() {

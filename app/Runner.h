@@ -29,6 +29,8 @@ public:
     int loop();
     /// Runs one frame of `seconds` (headless stepping for tests).
     void frame(float seconds);
+    /// Plays `replay` from now on instead of the --replay file (the level tools' own touches).
+    void setReplay(sluice::Replay replay);
 
     sluice::Application& app() { return *app_; }
     sluice::Prefs& prefs() { return *prefs_; }

@@ -1,7 +1,8 @@
 // Two pools of 300 drops fall into a walled chamber onto a pin across it; at step 150 the pin is
 // pulled out sideways and the drops fall on to the floor. Once through the whole engine (objects,
-// Rigidbody, CircleCollider, a component counting its contacts) and once on Box2D alone with the
+// Rigidbody, CircleCollider, components counting contacts) and once on Box2D alone with the
 // same bodies and settings. Both time steps 50..350 and report milliseconds per fixed step.
+// The walls count every contact; the drops, as in the game, hear only contacts that begin.
 // The drops are not bullets: with the flag set (argument 1), Box2D's time-of-impact pass over a
 // pile of 600 took over a second a step on either side.
 #include <benchmark/benchmark.h>
@@ -143,6 +144,14 @@ public:
 };
 SLUICE_DESCRIBE(ContactCounter) {}
 
+/// What a drop hears in the game: only that it began to touch something (water meets lava).
+class DropContactCounter final : public Component {
+    SLUICE_COMPONENT(DropContactCounter)
+public:
+    void onContactBegin(const Contact&) override { ContactCounter::begins++; }
+};
+SLUICE_DESCRIBE(DropContactCounter) {}
+
 class EngineChamber {
 public:
     explicit EngineChamber(bool bullet) {
@@ -168,7 +177,7 @@ public:
             auto* rb = o->addComponent<Rigidbody>();
             rb->setBullet(bullet);
             o->addComponent<CircleCollider>()->setRadius(kRadius);
-            o->addComponent<ContactCounter>();
+            o->addComponent<DropContactCounter>();
             drops_.push_back(rb);
             wake(std::move(o));
         }
@@ -203,13 +212,21 @@ private:
     std::vector<Rigidbody*> drops_;
 };
 
+// The measured steps, on their own so that callgrind can count just them:
+//   valgrind --tool=callgrind --toggle-collect='*timedSteps*' build/release/sluice_bench \
+//       --benchmark_filter='BM_PhysicsChamberOnce/side:1'
+template <class Chamber>
+__attribute__((noinline)) void timedSteps(Chamber& chamber) {
+    for (int s = kWarmSteps; s < kWarmSteps + kTimedSteps; ++s) chamber.step(s);
+}
+
 // Steps 0..49 unmeasured, then 300 timed; returns seconds.
 template <class Chamber>
 double timeSteps(bool bullet, double& meanY) {
     auto chamber = std::make_unique<Chamber>(bullet);
     for (int s = 0; s < kWarmSteps; ++s) chamber->step(s);
     auto t0 = std::chrono::steady_clock::now();
-    for (int s = kWarmSteps; s < kWarmSteps + kTimedSteps; ++s) chamber->step(s);
+    timedSteps(*chamber);
     auto t1 = std::chrono::steady_clock::now();
     meanY = chamber->meanDropY();
     return std::chrono::duration<double>(t1 - t0).count();
@@ -244,6 +261,18 @@ void BM_PhysicsChamber(benchmark::State& state) {
                 engineMs, rawMs, engineMs / rawMs);
 }
 
+// One chamber once, Box2D alone (side 0) or the engine (side 1): for counting instructions.
+void BM_PhysicsChamberOnce(benchmark::State& state) {
+    double y = 0, seconds = 0;
+    for (auto _ : state) {
+        seconds = state.range(0) == 0 ? timeSteps<RawChamber>(false, y) : timeSteps<EngineChamber>(false, y);
+        state.SetIterationTime(seconds);
+    }
+    state.counters["ms_per_step"] = seconds * 1000 / kTimedSteps;
+    state.counters["mean_drop_y"] = y;
+}
+
+BENCHMARK(BM_PhysicsChamberOnce)->ArgName("side")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PhysicsChamber)->ArgName("bullet")->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

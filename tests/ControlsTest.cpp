@@ -369,65 +369,110 @@ TEST_F(ControlsTest, VerticalAndDiagonalPinsGoBySignsOfTheirAxis) {
     }
 }
 
-TEST_F(ControlsTest, DirectionFlagsOutliveTheirSwipeAndAreSharedByAllPins) {
-    SceneObject* a = pin("PinA", {2, 4}, {-1, 0});
-    frames(2);
-    Vec2 empty = px({-3, 0});
+TEST_F(ControlsTest, AGestureActsOnlyOnThePinItStartedOn) {
+    // Whatever came before, a right swipe on a pin pulled right pulls it, and a touch on a pin
+    // does nothing before its own swipe is released.
+    struct Case {
+        const char* what;
+        bool swipeFirst;  // else a tap
+        const char* on;   // "empty", "block" or "other pin"
+        Vec2 dir;
+        const char* flagsLeft;  // until the next touch-down
+    };
+    const Case cases[] = {
+        {"left swipe on empty space", true, "empty", kLeft, ""},
+        {"up swipe on empty space", true, "empty", kUp, ""},
+        {"left swipe on something draggable", true, "block", kLeft, ""},
+        {"tap on empty space", false, "empty", {}, ""},
+        {"left swipe on another pin that cannot go left", true, "other pin", kLeft, "L"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string n = std::to_string(round);
+        Vec2 at{-2, 7.0f - 3.0f * round++};
+        SceneObject* p = pin("Pin" + n, at, {1, 0});
+        SceneObject* other = pin("Up" + n, at + Vec2{4.5f, 0}, {0, 1});
+        SceneObject* block = dragBlock("Stone" + n, at + Vec2{3, -0.8f});
+        frames(2);
+        Vec2 where = std::string(c.on) == "empty" ? px(at + Vec2{2, 1}) : px((std::string(c.on) == "block" ? block : other)->position());
+        if (c.swipeFirst) {
+            swipe(where, where + c.dir * 150);
+        } else {
+            tap(where);
+        }
+        frames(2);
+        EXPECT_EQ(flags(), c.flagsLeft);
+        EXPECT_FLOAT_EQ(other->position().y, at.y);
 
-    // With a single pin, a swipe begun on no pin leaves its flag, and touching the pin later
-    // acts on it the next frame, before any release.
-    swipe(empty, empty + kLeft * 150);
-    EXPECT_EQ(flags(), "L");
-    float x0 = a->position().x;
-    Vec2 onA = px(a->position());
-    press(onA);
-    EXPECT_FLOAT_EQ(a->position().x, x0);  // the touch-down frame only looks
-    frames(3);
-    EXPECT_LT(a->position().x, x0 - 0.3f);
-    Input::feedUp(onA);  // too short a gesture: forgotten, the pin halts
-    frames(1);
-    float halted = a->position().x;
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
+        // An up swipe over a single frame leaves the other pins no frame in which to clear
+        // what came before: it must still do nothing to a pin pulled right.
+        Input::feedDown(px(p->position()));
+        frames(1);
+        Input::feedUp(px(p->position()) + kUp * 150);
+        frames(1);
+        EXPECT_FALSE(p->getComponent<Removeable_Stick>()->isShake);
+        EXPECT_FLOAT_EQ(p->position().x, at.x);
 
-    // Touching empty space halts a travelling pin where it is; the flag stays, so touching the
-    // pin resumes it at once.
-    swipeOn(a, kLeft);
-    frames(2);
-    press(empty);
-    halted = a->position().x;
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
-    EXPECT_EQ(flags(), "L");
-    Input::feedUp(empty);
-    frames(1);
-    onA = px(a->position());
-    press(onA);
-    frames(2);
-    EXPECT_LT(a->position().x, halted - 0.2f);
-    Input::feedUp(onA);
-    frames(1);
+        press(px(p->position()));
+        frames(3);
+        EXPECT_FLOAT_EQ(p->position().x, at.x);
+        EXPECT_FALSE(p->getComponent<Removeable_Stick>()->isShake);
+        Input::feedUp(px(p->position()));  // too short a gesture: forgotten
+        frames(1);
 
-    // A new pin clears the flags; a touch on it clears them again for everyone, so the first
-    // pin does not resume without a new swipe.
-    SceneObject* b = pin("PinB", {2, -4}, {-1, 0});
-    EXPECT_EQ(flags(), "");
-    swipeOn(a, kLeft);
-    frames(1);
-    EXPECT_EQ(flags(), "L");
-    press(px(b->position()));
-    frames(1);
-    EXPECT_EQ(flags(), "");
-    halted = a->position().x;
-    Input::feedUp(px(b->position()));
-    frames(1);
-    onA = px(a->position());
-    press(onA);
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
-    EXPECT_FLOAT_EQ(b->position().x, 2);
-    Input::feedUp(onA);
-    frames(1);
+        swipeOn(p, kRight);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        EXPECT_TRUE(stick->isMoving);
+        EXPECT_FALSE(stick->isShake);
+        seconds(1.2f);
+        EXPECT_NEAR(p->position().x - at.x, 9.08f, 0.1f);
+    }
+}
+
+TEST_F(ControlsTest, ATravellingPinGoesOnToItsParkWhateverIsTouchedNext) {
+    enum Touch { EmptySpace, OtherPin, Rope, ItselfTap, ItselfWrongWay, ItselfAgain };
+    struct Case {
+        const char* what;
+        Touch touch;
+    };
+    const Case cases[] = {
+        {"tap on empty space", EmptySpace},
+        {"tap on another pin", OtherPin},
+        {"tap on a rope", Rope},
+        {"tap on the pin itself", ItselfTap},
+        {"swipe the wrong way on it", ItselfWrongWay},
+        {"swipe the right way on it again", ItselfAgain},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string n = std::to_string(round);
+        Vec2 at{3, 7.0f - 2.5f * round++};
+        SceneObject* p = pin("Pin" + n, at, {-1, 0});
+        SceneObject* other = pin("Other" + n, at + Vec2{-5, -1.2f}, {0, 1});
+        rope("Rope" + n, at + Vec2{1.5f, 1}, "Thread" + n, 1);
+        frames(2);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        swipeOn(p, kLeft);
+        seconds(0.3f);  // a third of the way out
+        ASSERT_LT(p->position().x, at.x - 2);
+        switch (c.touch) {
+            case EmptySpace: tap(px(at + Vec2{0, 1})); break;
+            case OtherPin: tap(px(other->position())); break;
+            case Rope: tap(px(at + Vec2{1.5f, 1})); break;
+            case ItselfTap: tap(px(p->position())); break;
+            case ItselfWrongWay: swipeOn(p, kRight); break;
+            case ItselfAgain: swipeOn(p, kLeft); break;
+        }
+        EXPECT_FALSE(stick->isShake);
+        seconds(1.0f);
+        EXPECT_NEAR(at.x - p->position().x, 9.08f, 0.1f);
+        EXPECT_FLOAT_EQ(stick->sensitivity, 0);
+        EXPECT_FLOAT_EQ(other->position().y, at.y - 1.2f);
+        seconds(0.5f);
+        EXPECT_NEAR(at.x - p->position().x, 9.08f, 0.1f);
+    }
 }
 
 TEST_F(ControlsTest, TurnedPinsHaveNoAxisInTheDirectionTheyWereTurnedFrom) {

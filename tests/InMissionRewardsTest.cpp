@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -114,6 +115,20 @@ TEST_F(InMissionRewards, DoublingAddsTheRewardOnceMoreAndCountsUpAgain) {
     EXPECT_TRUE(screens_->coinAttractionPS->activeSelf());
     run(2.7f);
     EXPECT_EQ(screens_->inPlayCTOnHand->text(), "1160");
+}
+
+TEST_F(InMissionRewards, ABalanceAtTheTopStaysThereThroughTheRewardAndItsDoubling) {
+    auto& types = Mission_Controller::_instance->levelTypeLst;
+    types[static_cast<std::size_t>(Mission_Controller::_instance->onGoingMissionIndex - 1)] = Mission_Controller::PRINCESS;
+    game_->currenyTokensOnHand = INT_MAX - 10;
+    game_->MissionSucceeded();
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    run(6.1f);
+    screens_->GiveMultiplyReward();
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    EXPECT_EQ(game_->currenyTokensOnHand, INT_MAX);
+    run(2.7f);
+    EXPECT_EQ(screens_->inPlayCTOnHand->text(), std::to_string(INT_MAX));
 }
 
 TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAfterTheLastBuilt) {

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include "platform/engine/Log.h"
 #include "tests/PhysicsFixture.h"
@@ -19,6 +20,23 @@ public:
     }
 };
 SLUICE_DESCRIBE(Hover) {}
+
+// Hear one kind of contact each, as most game components do.
+class BeginsHeard final : public Component {
+    SLUICE_COMPONENT(BeginsHeard)
+public:
+    std::vector<SceneObject*> others;
+    void onContactBegin(const Contact& c) override { others.push_back(c.other); }
+};
+SLUICE_DESCRIBE(BeginsHeard) {}
+
+class PersistsHeard final : public Component {
+    SLUICE_COMPONENT(PersistsHeard)
+public:
+    std::set<SceneObject*> others;
+    void onContactPersist(const Contact& c) override { others.insert(c.other); }
+};
+SLUICE_DESCRIBE(PersistsHeard) {}
 
 /// A loader stand-in: fields that need no other object.
 class NoContext final : public FieldContext {
@@ -96,6 +114,32 @@ TEST_F(PhysicsWorldTest, ContactBeginsOnceOnBothSidesThenPersistsEveryLaterStep)
     steps(3);
     EXPECT_EQ(bl->entries.size(), boxHeard);
     EXPECT_EQ(fl->entries.size(), floorHeard + 3);
+}
+
+TEST_F(PhysicsWorldTest, ContactsGoOnlyWhereAComponentHearsThem) {
+    EXPECT_EQ(BeginsHeard::classInfo().hooks & (kHearsBegin | kHearsPersist), kHearsBegin);
+    EXPECT_EQ(PersistsHeard::classInfo().hooks & (kHearsBegin | kHearsPersist), kHearsPersist);
+    EXPECT_EQ(PhysicsContactLog::classInfo().hooks & (kHearsBegin | kHearsPersist), kHearsBegin | kHearsPersist);
+    EXPECT_EQ(CircleCollider::classInfo().hooks, 0);
+    EXPECT_EQ(Rigidbody::classInfo().hooks, 0);
+
+    SceneObject* floor = wall("Floor", {0, 0}, {20, 1});
+    auto* floorHears = floor->addComponent<PersistsHeard>();
+    SceneObject* a = box("A", {-4, 2}, {1, 1});
+    auto* aHears = a->addComponent<BeginsHeard>();
+    // The collider on a child, the listener with the body it rides on.
+    SceneObject* cart = object("Cart", {0, 2});
+    cart->addComponent<Rigidbody>();
+    auto* cartHears = cart->addComponent<BeginsHeard>();
+    SceneObject* wheel = object("Wheel", {0, 0}, "Default", cart);
+    wheel->addComponent<CircleCollider>()->setRadius(0.4f);
+    SceneObject* quiet = box("Quiet", {4, 2}, {1, 1});
+    seconds(2);
+
+    EXPECT_EQ(aHears->others, std::vector<SceneObject*>{floor});
+    EXPECT_EQ(cartHears->others, std::vector<SceneObject*>{floor});
+    // The floor hears everything resting on it, listener or not on the other side.
+    EXPECT_EQ(floorHears->others, (std::set<SceneObject*>{a, wheel, quiet}));
 }
 
 TEST_F(PhysicsWorldTest, TriggerReportsWithoutPushing) {

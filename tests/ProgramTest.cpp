@@ -26,13 +26,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The command that starts the program: under the emulator in a cross build.
+std::string program() {
+    return *SLUICE_EMULATOR ? std::string(SLUICE_EMULATOR) + " " + SLUICE_BINARY : std::string(SLUICE_BINARY);
+}
+
 struct RunResult {
     int code;
     std::string out;
 };
 
 RunResult run(const std::string& args) {
-    std::string cmd = std::string(SLUICE_BINARY) + " " + args + " 2>&1";
+    std::string cmd = program() + " " + args + " 2>&1";
     RunResult r{0, {}};
     FILE* p = popen(cmd.c_str(), "r");
     std::array<char, 4096> buf;
@@ -54,10 +59,12 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& out) {
         int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
         dup2(fd, 2);
-        std::vector<char*> argv{const_cast<char*>(SLUICE_BINARY)};
+        std::vector<char*> argv;
+        if (*SLUICE_EMULATOR) argv.push_back(const_cast<char*>(SLUICE_EMULATOR));
+        argv.push_back(const_cast<char*>(SLUICE_BINARY));
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(SLUICE_BINARY, argv.data());
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return pid;
@@ -136,12 +143,21 @@ TEST(Replay, FeedsTapsAndSwipesAtTheirTimes) {
     EXPECT_TRUE(r.finished());
 }
 
-TEST(Replay, BadFilesNameTheAction) {
+TEST(Replay, BadFilesNameTheActionAndKey) {
     std::vector<std::pair<std::string, std::string>> cases{
-        {R"({"actions": [{"tap": {"screen": [1, 2]}}]})", "r.json: action 0: needs a time \"at\""},
-        {R"({"actions": [{"at": 1, "tap": {"pixel": [1, 2]}}]})", "r.json: action 0 tap: a point needs \"world\", \"screen\" or \"object\""},
-        {R"({"actions": [{"at": 1, "poke": {}}]})", "r.json: action 0: expected \"tap\" or \"swipe\""},
+        {R"({"actions": [{"tap": {"screen": [1, 2]}}]})", "r.json: object \"actions[0]\", key \"at\": needs a time \"at\""},
+        {R"({"actions": [{"at": 1, "tap": {"pixel": [1, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"tap\": a point needs \"world\", \"screen\" or \"object\""},
+        {R"({"actions": [{"at": 1, "poke": {}}]})", "r.json: object \"actions[0]\": expected \"tap\" or \"swipe\""},
         {R"({"steps": []})", "r.json: expected {\"actions\": [...]}"},
+        {R"({"actions": [{"at": 1, "tap": {"screen": [1, 2]}},
+                         {"at": 2, "swipe": {"from": {"screen": [1, 2]}, "to": {"screen": [3, 4]}, "duration": "x"}}]})",
+         "r.json: object \"actions[1]\", key \"swipe.duration\": expected a number of seconds, got string"},
+        {R"({"actions": [{"at": 1e400, "tap": {"screen": [1, 2]}}]})", "r.json: bad JSON at line 1, column 25: number overflow parsing '1e400'"},
+        {R"({"actions": [{"at": 1e30, "tap": {"screen": [1, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"at\": the value 1e+30 is out of range (0.0 to 10000.0)"},
+        {R"({"actions": [{"at": 1, "tap": {"world": [1e308, 2]}}]})",
+         "r.json: object \"actions[0]\", key \"tap.world\": the value 1e+308 is out of range (-10000.0 to 10000.0)"},
     };
     for (auto& [text, message] : cases) {
         try {
@@ -150,6 +166,14 @@ TEST(Replay, BadFilesNameTheAction) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(e.what(), message);
         }
+    }
+    // A folder where the file should be.
+    fs::path dir = tempDir("replay_folder");
+    try {
+        sluice::Replay::load(dir);
+        ADD_FAILURE() << "a folder loaded as a replay";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(e.what(), dir.string() + ": is a folder, not a file");
     }
 }
 
@@ -218,15 +242,19 @@ TEST(Program, ErrorsExitNonZeroWithOneLine) {
 }
 
 TEST(Program, WithoutADisplayTheWindowRunNamesTheHeadlessOption) {
-    std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + SLUICE_BINARY + " --scene Sample 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 1024> buf;
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
-    int status = pclose(p);
-    EXPECT_NE(WEXITSTATUS(status), 0);
-    EXPECT_NE(out.find("--headless"), std::string::npos) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    // No display at all, and a DISPLAY with no X server behind it: the same one line.
+    for (const char* env : {"-u DISPLAY", "DISPLAY=:9876"}) {
+        std::string cmd = std::string("env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + env + " timeout 20 " + program() +
+                          " --scene Sample 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 1024> buf;
+        while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 3) << env << ": " << out;
+        EXPECT_EQ(out.rfind("sluice: no display found; run with --headless", 0), 0u) << env << ": " << out;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    }
 }
 
 // The loop a player makes on the first day: boot, menus, mission select, mission 1 won, home.
@@ -275,7 +303,7 @@ TEST(Program, UnwritableDataFolderIsSaidOnceAndTheRunPlaysOn) {
     std::ofstream(dir / "file") << "x";
     // A file where the folder should be, and a folder no one may write to (even root).
     for (fs::path data : {dir / "file", fs::path("/proc")}) {
-        std::string cmd = std::string(SLUICE_BINARY) + " --headless --mission 1 --seconds 2 --data-dir " + data.string() +
+        std::string cmd = program() + " --headless --mission 1 --seconds 2 --data-dir " + data.string() +
                           " 2>" + (dir / "err.txt").string() + " >" + (dir / "out.txt").string();
         int status = std::system(cmd.c_str());
         std::string err = readAll(dir / "err.txt");

@@ -51,7 +51,10 @@ bool Application::exists() { return g_current != nullptr; }
 
 long Application::frames() const { return Time::frameCount(); }
 
-void Application::registerComponent(Component& c) { live_.emplace_back(&c); }
+void Application::registerComponent(Component& c) {
+    live_.emplace_back(&c);
+    if (c.hooks_ & (kHasUpdate | kHasFixedUpdate)) stepped_.emplace_back(&c);
+}
 
 void Application::queueStart(Component& c) { startQueue_.emplace_back(&c); }
 
@@ -72,20 +75,21 @@ void Application::frame(float realSeconds) {
 
     runStarts();
     for (int s = 0; s < steps; ++s) {
-        std::size_t n = live_.size();
+        std::size_t n = stepped_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = live_[i].get();
-            if (c && c->state_ == Component::State::Started && c->isActiveAndEnabled()) c->fixedUpdate();
+            Component* c = stepped_[i].get();
+            if (c && (c->hooks_ & kHasFixedUpdate) && c->state_ == Component::State::Started && c->isActiveAndEnabled())
+                c->fixedUpdate();
         }
         for (auto& m : modules_) m->fixedStep(Time::kFixedStep);
         runStarts();
     }
 
     runStarts();
-    std::size_t n = live_.size();
+    std::size_t n = stepped_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i].get();
-        if (c && c->state_ == Component::State::Started && c->isActiveAndEnabled()) c->update();
+        Component* c = stepped_[i].get();
+        if (c && (c->hooks_ & kHasUpdate) && c->state_ == Component::State::Started && c->isActiveAndEnabled()) c->update();
     }
 
     runRoutines();
@@ -286,6 +290,7 @@ void Application::endOfFrame() {
 
 void Application::compact() {
     std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
+    std::erase_if(stepped_, [](const Ref<Component>& r) { return !r; });
     std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return !*r->running || !r->owner; });
 }
 

@@ -106,6 +106,8 @@ private:
     std::vector<std::unique_ptr<EngineModule>> modules_;
     Prefs* prefs_ = nullptr;
     std::vector<Ref<Component>> live_;
+    // Those of live_ whose class has update or fixedUpdate, in the same order.
+    std::vector<Ref<Component>> stepped_;
     std::vector<Ref<Component>> startQueue_;
     std::vector<std::unique_ptr<RunningRoutine>> routines_;
     std::vector<TimedCall> timed_;

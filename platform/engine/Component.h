@@ -28,6 +28,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return state_ == State::Started; }
+    /// The hooks (ComponentHook bits) its class overrides; known once it is on an object.
+    unsigned char hooks() const { return hooks_; }
 
     /// Timed calls: the bindable operation `op` (no argument) after `delay` scaled seconds, once
     /// or then every `rate` seconds. They end with the component.
@@ -72,6 +74,7 @@ private:
     bool enabled_ = true;
     bool enableNotified_ = false;  // onEnable was called and onDisable not yet
     State state_ = State::Detached;
+    unsigned char hooks_ = 0;
 };
 
 }  // namespace sluice

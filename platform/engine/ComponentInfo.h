@@ -50,8 +50,13 @@ struct OpInfo {
 };
 
 /// One component class: how to make it, its fields and its bindable operations.
+/// The hooks a class overrides (ComponentInfo::hooks): the engine calls only those, and hands
+/// contacts only to objects with a component that hears them.
+enum ComponentHook : unsigned char { kHearsBegin = 1, kHearsPersist = 2, kHasUpdate = 4, kHasFixedUpdate = 8 };
+
 struct ComponentInfo {
     std::string name;
+    unsigned char hooks = 0;
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;

@@ -233,6 +233,8 @@ Vec2 SceneObject::worldScale() const {
 Component* SceneObject::attachComponent(std::unique_ptr<Component> c) {
     c->object_ = this;
     Component* raw = c.get();
+    raw->hooks_ = raw->info().hooks;
+    contactHooks_ |= raw->hooks_ & (kHearsBegin | kHearsPersist);
     components_.push_back(std::move(c));
     if (activeInHierarchy()) {
         auto& app = Application::current();

@@ -113,6 +113,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The contact hooks (ContactHook bits) some component here overrides, enabled or not.
+    unsigned char contactHooks() const { return contactHooks_; }
 
     /// Destroys this object and its children at the end of the frame.
     void destroy();
@@ -147,6 +149,7 @@ private:
     Vec2 localScale_{1, 1};
     float z_ = 0;
     unsigned transformVersion_ = 0;
+    unsigned char contactHooks_ = 0;
 };
 
 }  // namespace sluice

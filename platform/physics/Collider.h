@@ -79,7 +79,6 @@ private:
     b2Body* body_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     bool multiPart_ = false;            // several fixtures: contacts are merged per collider pair
-    bool plainShape_ = false;           // one of the shapes made here: its own contact hooks do nothing
     long begunStep_ = -1;               // step in which a single-part contact of it last began
     int layer_ = 0;                     // the layer its filter was made for
     unsigned key_ = 0;                  // transform versions up the chain when last checked

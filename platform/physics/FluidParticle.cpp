@@ -1,6 +1,7 @@
 #include "platform/physics/FluidParticle.h"
 
 #include "platform/engine/SceneObject.h"
+#include "platform/physics/CircleCollider.h"
 #include "platform/physics/FluidSolver.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,6 +16,7 @@ SLUICE_DESCRIBE(FluidParticle) {
 
 void FluidParticle::onEnable() {
     body_ = object().getComponent<Rigidbody>();
+    circle_ = object().getComponent<CircleCollider>();
     if (PhysicsWorld* w = PhysicsWorld::find(); w && !listed_) {
         w->fluids().add(*this);
         listed_ = true;

@@ -4,6 +4,7 @@
 
 namespace sluice {
 
+class CircleCollider;
 class Rigidbody;
 
 /// Makes a drop's body part of a liquid: each physics step, before the bodies move, drops of the
@@ -25,12 +26,14 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
-    /// The Rigidbody it moves, looked up when enabled.
+    /// The Rigidbody it moves and the circle that gives its size, looked up when enabled.
     Rigidbody* body() const { return body_; }
+    CircleCollider* circle() const { return circle_; }
 
 private:
     friend class FluidSolver;
     Rigidbody* body_ = nullptr;
+    CircleCollider* circle_ = nullptr;
     bool listed_ = false;
 };
 

@@ -33,8 +33,7 @@ void FluidSolver::step(float dt) {
         if (!rb || !rb->inWorld() || rb->bodyType() != Rigidbody::BodyType::Dynamic) continue;
         const SceneObject& o = p->object();
         float scale = std::max(std::abs(o.worldScale().x), std::abs(o.worldScale().y));
-        auto* circle = o.getComponent<CircleCollider>();
-        float radius = circle ? circle->radius() * scale : 0;
+        float radius = p->circle() ? p->circle()->radius() * scale : 0;
         float reach = p->reach * scale;
         if (!(reach > 0)) continue;
         drops_.push_back({p, rb->position(), rb->velocity(), {}, reach, p->viscosity, p->cohesion, radius, o.layer(),

@@ -318,10 +318,6 @@ void PhysicsWorld::attach(Collider& c, const Rigidbody* skip) {
         listLink(l);
     }
     c.attached_ = true;
-    // Contacts skip the shapes' own empty hooks; a shape made elsewhere may hear them.
-    const std::type_info& t = typeid(c);
-    c.plainShape_ = t == typeid(CircleCollider) || t == typeid(BoxCollider) || t == typeid(PolygonCollider) ||
-                    t == typeid(EdgeCollider);
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
     build(c);
@@ -686,6 +682,17 @@ bool PhysicsWorld::resumes(const Collider* a, const Collider* b) {
     return false;
 }
 
+namespace {
+// Whether a component of the collider's object, or of the object of the body carrying it, has
+// that contact hook: most contacts (drop on drop) have none on either side and are not told.
+bool hears(const Collider& c, unsigned char hook) {
+    const SceneObject& o = c.object();
+    if (o.contactHooks() & hook) return true;
+    const Rigidbody* rb = c.attachedRigidbody();
+    return rb && &rb->object() != &o && (rb->object().contactHooks() & hook);
+}
+}  // namespace
+
 void PhysicsWorld::beginContact(b2Contact* c) {
     Collider* a = colliderOf(c->GetFixtureA());
     Collider* b = colliderOf(c->GetFixtureB());
@@ -703,6 +710,7 @@ void PhysicsWorld::beginContact(b2Contact* c) {
         // Marks both, so the persist walk looks up begun_ only for contacts that may be in it.
         a->begunStep_ = b->begunStep_ = steps_;
     }
+    if (!hears(*a, kHearsBegin) && !hears(*b, kHearsBegin)) return;
     Pending p{a, b, {}, {}, false};
     geometry(c, p);
     begins_.push_back(p);
@@ -730,7 +738,7 @@ void PhysicsWorld::collectPersists() {
         if (!c->IsTouching()) continue;
         Collider* a = colliderOf(c->GetFixtureA());
         Collider* b = colliderOf(c->GetFixtureB());
-        if (!a || !b) continue;
+        if (!a || !b || (!hears(*a, kHearsPersist) && !hears(*b, kHearsPersist))) continue;
         if (a->multiPart_ || b->multiPart_) {
             auto it = pairs_.find(a < b ? PairKey{a, b} : PairKey{b, a});
             if (it == pairs_.end()) continue;
@@ -747,32 +755,32 @@ void PhysicsWorld::collectPersists() {
 }
 
 namespace {
-// `quiet` and `rb` are components whose contact hooks are known to do nothing: they are passed by.
-void tell(SceneObject& o, const Contact& ct, bool begin, const Component* quiet, const Component* rb) {
+void tell(SceneObject& o, const Contact& ct, bool begin) {
+    const unsigned char hook = begin ? kHearsBegin : kHearsPersist;
+    if (!(o.contactHooks() & hook)) return;
     // By index: a handler may add components (they hear from the next contact on).
     const std::size_t n = o.components().size();
     for (std::size_t i = 0; i < n && i < o.components().size(); ++i) {
         Component* comp = o.components()[i].get();
-        if (comp == quiet || comp == rb || !comp->isActiveAndEnabled()) continue;
+        if (!(comp->hooks() & hook) || !comp->isActiveAndEnabled()) continue;
         if (begin) comp->onContactBegin(ct);
         else comp->onContactPersist(ct);
     }
 }
 
-void tellSide(Collider* own, Collider* other, Vec2 point, Vec2 normal, bool trigger, bool begin, bool plain) {
+void tellSide(Collider* own, Collider* other, Vec2 point, Vec2 normal, bool trigger, bool begin) {
     if (!own->inWorld() || !other->inWorld()) return;  // a handler before this one took it out
     Contact ct{&other->object(), other, own, point, normal, trigger};
     SceneObject& o = own->object();
-    Rigidbody* rb = own->attachedRigidbody();
-    tell(o, ct, begin, plain ? own : nullptr, rb);
+    tell(o, ct, begin);
     // Read again: a handler may have moved the collider to another body.
-    if (Rigidbody* r = own->attachedRigidbody(); r && &r->object() != &o && own->inWorld()) tell(r->object(), ct, begin, nullptr, r);
+    if (Rigidbody* r = own->attachedRigidbody(); r && &r->object() != &o && own->inWorld()) tell(r->object(), ct, begin);
 }
 }  // namespace
 
 void PhysicsWorld::deliver(const Pending& p, bool begin) {
-    tellSide(p.a, p.b, p.point, p.normal, p.trigger, begin, p.a->plainShape_);
-    tellSide(p.b, p.a, p.point, -p.normal, p.trigger, begin, p.b->plainShape_);
+    tellSide(p.a, p.b, p.point, p.normal, p.trigger, begin);
+    tellSide(p.b, p.a, p.point, -p.normal, p.trigger, begin);
 }
 
 // ---------------------------------------------------------------------------------------------
