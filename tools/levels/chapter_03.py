@@ -32,7 +32,7 @@ def build(L):
     # the gate first lets the goblin walk out from under the chute to the unarmed hero: lost.
     m = moves(21,
               rock=lambda at: L.pull(at, (1.5, 3.0), "right"),
-              gate=lambda at: L.pull(at, (-3.1, F + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-3.1, F + 1.0), "down"))
     L.mission(21, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.wall("Chute Left", 0.15, -1.0, 4.6, 0.3),
@@ -40,7 +40,7 @@ def build(L):
         L.wall("Chute Right Top", 1.85, 3.14, 4.6, 0.3),
         L.pin("Rock Pin", 1.5, 3.0, 2.0, (1, 0)),
         rock("Rock", 1.0, 3.6),
-        L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin", 1.0, F),
         L.hero(-3.8, F),
         inst("Tut_Swipe", "Swipe Hint", [1.5, 2.0]),
@@ -56,7 +56,7 @@ def build(L):
     G = -5.0
     m = moves(26,
               rope=lambda at: L.tap(at, -0.25, 5.3),
-              gate=lambda at: L.pull(at, (-1.0, G + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-1.0, G + 1.0), "down"))
     L.mission(26, L.frame(G) + [
         L.floor("Floor Left", -5, -0.75, G, 2.0),
         L.floor("Lip Left", -0.75, -0.55, G - 0.9, 1.1),
@@ -66,7 +66,7 @@ def build(L):
         inst("Saw", "Saw", [-0.25, -6.45], scale=[0.6, 0.6]),
         inst("Rope", "Rope", [-0.25, 6.8]),
         inst("Weight", "Weight", [-0.25, 4.25]),
-        L.pin("Gate Pin", -1.0, G + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -1.0, G + 1.0, 2.0, (0, -1)),
         L.hero(-1.5, G),
         L.coin("Coin", 3.2, G + 0.3), L.coin("Coin 2", 3.8, G + 0.3, "Gem"),
     ])
@@ -80,19 +80,19 @@ def build(L):
     # the pin first drops a rock on her head, and the roof saves the goblin instead.
     G = -5.0
     m = moves(24,
-              bar=lambda at: L.tap(at, 1.2, -1.83),
-              rocks=lambda at: L.pull(at, (0.9, 0.2), "right"))
+              bar=lambda at: L.tap(at, 1.2, -3.2),
+              rocks=lambda at: L.pull(at, (0.9, -2.2), "right"))
     L.mission(24, L.frame(G) + [
         L.floor("Floor Left", -5, 0.6, G, 2.0),
         L.floor("Pit Bottom", 0.6, 2.2, -6.2, 0.8),
         L.floor("Floor Right", 2.2, 5, G, 2.0),
         L.goblin("Goblin", 1.4, -6.2),
         inst("Princess", "Princess", [-1.3, G + 0.6]),
-        inst("Bar", "Roof", [0.3, -1.83]),
-        L.pin("Rock Pin", 0.9, 0.2, 5.4, (1, 0)),
-        L.wall("Shelf Left", -1.95, -0.3, 2.4, 0.3),
-        L.wall("Shelf Right", 2.35, 0.36, 2.4, 0.3),
-        rock("Rock 1", -1.3, 0.8), rock("Rock 2", 0.95, 0.8), rock("Rock 3", 1.9, 0.8),
+        inst("Bar", "Roof", [0.3, -3.2]),
+        L.pin("Rock Pin", 0.9, -2.2, 5.4, (1, 0)),
+        L.wall("Shelf Left", -1.95, -2.7, 0.0, 0.3),
+        L.wall("Shelf Right", 2.35, -2.04, 0.0, 0.3),
+        rock("Rock 1", -1.3, -1.6), rock("Rock 2", 0.95, -1.6), rock("Rock 3", 1.9, -1.6),
         L.hero(3.9, G, face_right=False),
     ])
     L.replay(24, "win", [m["bar"](1.0), m["rocks"](2.5)])
@@ -127,7 +127,7 @@ def build(L):
     # the unarmed hero; so does opening it before the chest has come down.
     m = moves(23,
               rope=lambda at: L.tap(at, 0.0, 3.8),
-              gate=lambda at: L.pull(at, (-1.5, F + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-1.5, F + 1.0), "down"))
     L.mission(23, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.floor("Upper Floor Left", -4.8, -0.8, 0.0),
@@ -135,7 +135,7 @@ def build(L):
         inst("Rope", "Rope", [0.0, 5.0]),
         inst("Chest", "Chest", [0.0, 2.5]),
         inst("Goblin", "Goblin", [0.0, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 60)]),
-        L.pin("Gate Pin", -1.5, F + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -1.5, F + 1.0, 2.0, (0, -1)),
         L.hero(-2.2, F),
     ])
     L.replay(23, "win", [m["rope"](1.0), m["gate"](3.5)])
@@ -149,7 +149,7 @@ def build(L):
     G = -5.0
     m = moves(25,
               rock=lambda at: L.pull(at, (-0.7, 3.0), "left"),
-              gate=lambda at: L.pull(at, (-1.45, G + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-1.45, G + 1.0), "down"))
     L.mission(25, L.frame(G) + [
         L.floor("Floor Left", -5, -1.2, G, 2.0),
         L.floor("Pit Bottom", -1.2, 1.2, -5.8, 1.2),
@@ -158,7 +158,7 @@ def build(L):
         L.wall("Rock Stop", 0.65, 2.86, 4.6, 0.3),
         L.pin("Rock Pin", -0.7, 3.0, 3.4, (-1, 0)),
         rock("Rock", 0.0, 3.6),
-        L.pin("Gate Pin", -1.45, G + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -1.45, G + 1.0, 2.0, (0, -1)),
         L.hero(-2.1, G),
         L.coin("Coin 1", 3.0, G + 0.3), L.coin("Coin 2", 3.6, G + 0.3, "Silver"), L.coin("Coin 3", 4.2, G + 0.3, "Stack"),
     ])
@@ -174,7 +174,7 @@ def build(L):
     m = moves(27,
               rope=lambda at: L.tap(at, 3.2, 3.6),
               rock=lambda at: L.pull(at, (0.3, 2.5), "right"),
-              gate=lambda at: L.pull(at, (-3.5, F + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-3.5, F + 1.0), "down"))
     L.mission(27, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.floor("Upper Floor", 1.6, 4.8, 0.0),
@@ -187,7 +187,7 @@ def build(L):
         L.pin("Rock Pin", 0.3, 2.5, 2.0, (1, 0)),
         rock("Rock", -0.15, 3.1),
         inst("Goblin", "Goblin Down", [3.8, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 12)]),
-        L.pin("Gate Pin", -3.5, F + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -3.5, F + 1.0, 2.0, (0, -1)),
         L.hero(-4.2, F),
     ])
     L.replay(27, "win", [m["rope"](1.0), m["gate"](2.0), m["rock"](5.0)])
@@ -201,8 +201,8 @@ def build(L):
     G = -4.0
     m = moves(28,
               left=lambda at: L.pull(at, (-0.95, 0.0), "left"),
-              right=lambda at: L.pull(at, (0.95, 2.5), "right"),
-              gate=lambda at: L.pull(at, (-1.95, G + 1.0), "up"))
+              right=lambda at: L.pull(at, (0.95, 4.3), "right"),
+              gate=lambda at: L.pull(at, (-1.6, G + 1.0), "down"))
     L.mission(28, L.frame(-6.0) + [
         L.floor("Floor Left", -5, -1.2, G, 2.4),
         L.floor("Pit Bottom", -1.2, 1.2, -5.2, 1.2),
@@ -210,16 +210,16 @@ def build(L):
         inst("Saw", "Saw Left", [-0.6, -5.2], scale=[0.6, 0.6]),
         inst("Saw", "Saw Right", [0.6, -5.2], scale=[0.6, 0.6]),
         L.wall("Chute Left Low", -1.3, -1.4, -0.16, 0.2),
-        L.wall("Chute Left High", -1.3, 0.16, 4.4, 0.2),
-        L.wall("Chute Middle", 0.0, -1.4, 4.4, 0.2),
-        L.wall("Chute Right Low", 1.3, -1.4, 2.34, 0.2),
-        L.wall("Chute Right High", 1.3, 2.66, 4.4, 0.2),
+        L.wall("Chute Left High", -1.3, 0.16, 5.6, 0.2),
+        L.wall("Chute Middle", 0.0, -1.4, 5.6, 0.2),
+        L.wall("Chute Right Low", 1.3, -1.4, 4.14, 0.2),
+        L.wall("Chute Right High", 1.3, 4.46, 5.6, 0.2),
         L.pin("Left Pin", -0.95, 0.0, 2.0, (-1, 0)),
         rock("Rock Left", -0.6, 0.6),
-        L.pin("Right Pin", 0.95, 2.5, 2.0, (1, 0)),
-        rock("Rock Right", 0.6, 3.1),
-        L.pin("Gate Pin", -1.95, G + 1.0, 2.0, (0, 1)),
-        L.hero(-2.65, G),
+        L.pin("Right Pin", 0.95, 4.3, 2.0, (1, 0)),
+        rock("Rock Right", 0.6, 4.9),
+        L.pin("Gate Pin", -1.6, G + 1.0, 2.0, (0, -1)),
+        L.hero(-2.3, G),
         inst("Chest", "Chest", [3.4, G + 0.53]),
     ])
     L.replay(28, "win", [m["left"](1.0), m["right"](2.0), m["gate"](4.5)])
@@ -232,16 +232,16 @@ def build(L):
     # it.
     m = moves(29,
               rope=lambda at: L.tap(at, 0.0, 3.6),
-              hero_gate=lambda at: L.pull(at, (-0.9, F + 1.0), "up"),
-              princess_gate=lambda at: L.pull(at, (0.92, F + 1.0), "up"))
+              hero_gate=lambda at: L.pull(at, (-0.9, F + 1.0), "down"),
+              princess_gate=lambda at: L.pull(at, (0.92, F + 1.0), "down"))
     L.mission(29, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.hero(-1.55, F),
-        L.pin("Hero Gate", -0.9, F + 1.0, 2.0, (0, 1)),
+        L.pin("Hero Gate", -0.9, F + 1.0, 2.0, (0, -1)),
         inst("Goblin", "Goblin", [0.0, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 60)]),
         inst("Rope", "Rope", [0.0, 5.0]),
         rock("Rock", 0.0, 2.44),
-        L.pin("Princess Gate", 0.92, F + 1.0, 2.0, (0, 1)),
+        L.pin("Princess Gate", 0.92, F + 1.0, 2.0, (0, -1)),
         inst("Princess", "Princess", [1.36, F + 0.6]),
     ])
     L.replay(29, "win", [m["rope"](1.0), m["princess_gate"](3.0), m["hero_gate"](4.0)])

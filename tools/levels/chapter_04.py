@@ -25,6 +25,17 @@ def build(L):
                                          s("BoxCollider", "size", [length, 0.34], "Box/Part")]
         return inst("Bar", name, [x, y], sets)
 
+    def blocking_bar(name, x, y):
+        """A bar whose box also holds a grab area: a pin whose tip it sits at knocks until it
+        slides away."""
+        tree = L.bar_tree(name, 2.0, 1.8)
+        tree["name"] = name
+        tree["position"] = [x, y]
+        box = tree["children"][1]
+        box["children"].append(L.obj("Tip Block", [L.comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)],
+                                     layer="Drag"))
+        return tree
+
     def lava_cup(name, x, y, wall_x, pull, count=30):
         """Lava on a 3.4 pin at (x, y) with one cup wall at wall_x; the frame is the other."""
         return [L.wall(name + " Wall", wall_x, y + 0.14, y + 2.0, 0.3),
@@ -80,19 +91,10 @@ def build(L):
     # 33. A bar whose slide frees a pin: the lava pin over two goblins knocks while the bar sits
     # at its tip. Tap the bar away, then pull the lava onto the goblins. The lava pin first only
     # knocks; the gate lets the goblins at the unarmed hero.
-    def blocking_bar(name, x, y):
-        tree = L.bar_tree(name, 2.0, 1.8)
-        tree["name"] = name
-        tree["position"] = [x, y]
-        box = tree["children"][1]
-        box["children"].append(L.obj("Tip Block", [L.comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)],
-                                     layer="Drag"))
-        return tree
-
     m = moves(33,
               bar=lambda at: L.tap(at, -1.7, -2.0),
               lava=lambda at: L.pull(at, (2.1, -2.0), "left"),
-              gate=lambda at: L.pull(at, (-3.3, F + 1.0), "up"))
+              gate=lambda at: L.pull(at, (-3.3, F + 1.0), "down"))
     L.mission(33, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.wall("Cup Left", -0.75, -1.86, 0.6, 0.3),
@@ -102,10 +104,10 @@ def build(L):
         L.goblin("Goblin 1", 0.6, F),
         L.goblin("Goblin 2", 2.6, F, "BIG_KNIFE"),
         L.goblin("Goblin 3", 4.1, F, "ARCHERY"),
-        L.pin("Gate Pin", -3.3, F + 1.0, 2.0, (0, 1)),
+        L.pin("Gate Pin", -3.3, F + 1.0, 2.0, (0, -1)),
         L.hero(-4.0, F),
     ])
-    L.replay(33, "win", [m["lava"](1.0), m["bar"](1.5), m["lava"](2.5)])
+    L.replay(33, "win", [m["bar"](1.0), m["lava"](2.0)])
     L.replay(33, "lose", [m["gate"](1.0)])
     types[33] = "GOBLIN"
 
@@ -219,5 +221,89 @@ def build(L):
     L.replay(37, "win", [m["bar"](1.0), m["lava"](2.0), m["rope"](3.0)])
     L.replay(37, "lose", [m["lava"](1.0)])
     types[37] = "GOBLIN"
+
+    # 38. Two tanks stacked over a saw pit, each with a bar for its floor: lava below, water
+    # above. Slide the lava's bar first so the lava drops into the pit, then the water's to set
+    # it; the gate then lets the hero cross the stone to the chest. The water first sets the lava
+    # inside its own tank, and the pit keeps its saws; the gate first walks the hero onto them.
+    G = -4.0
+    m = moves(38,
+              lava=lambda at: L.tap(at, 0.0, -1.0),
+              water=lambda at: L.tap(at, 0.0, 2.5),
+              gate=lambda at: L.pull(at, (-1.25, G + 1.0), "down"))
+    L.mission(38, L.frame(-6.0) + [
+        L.floor("Floor Left", -5, -1.0, G, 2.4),
+        L.floor("Pit Bottom", -1.0, 1.0, -5.2, 1.2),
+        L.floor("Floor Right", 1.0, 5, G, 2.4),
+        inst("Saw", "Saw Left", [-0.5, -5.2], scale=[0.6, 0.6]),
+        inst("Saw", "Saw Right", [0.5, -5.2], scale=[0.6, 0.6]),
+        L.wall("Lava Tank Left", -1.05, -0.83, 1.0, 0.3),
+        L.wall("Lava Tank Right", 1.05, -0.83, 1.0, 0.3),
+        bar("Lava Bar", -0.9, -1.0),
+        L.pool("Lava", 0.0, 0.0, 30),
+        L.wall("Water Tank Left", -1.05, 2.67, 4.6, 0.3),
+        L.wall("Water Tank Right", 1.05, 2.67, 4.6, 0.3),
+        bar("Water Bar", -0.9, 2.5),
+        L.pool("Water", 0.0, 3.6, 22),
+        L.pin("Gate Pin", -1.25, G + 1.0, 2.0, (0, -1)),
+        L.hero(-1.95, G),
+        inst("Chest", "Chest", [3.4, G + 0.53]),
+    ])
+    L.replay(38, "win", [m["lava"](1.0), m["water"](2.5), m["gate"](5.0)])
+    L.replay(38, "lose", [m["water"](1.0), m["lava"](3.0), m["gate"](5.0)])
+    types[38] = "BIG_COIN"
+
+    # 39. Two bars: a latch sits on top of the hero's gate, so the gate only knocks, and a bridge
+    # bar waits beside a saw pit on the way to the coins. Lay the bridge, slide the latch off,
+    # then pull the gate. Freeing the gate before the bridge is down walks the hero into the pit.
+    m = moves(39,
+              bridge=lambda at: L.tap(at, 1.9, F - 0.17),
+              latch=lambda at: L.tap(at, -1.6, -3.8),
+              gate=lambda at: L.pull(at, (-1.6, F + 1.0), "up"))
+    L.mission(39, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -0.8, F, 1.0),
+        L.floor("Pit Bottom", -0.8, 1.0, F - 1.0, 0.4),
+        L.floor("Floor Right", 1.0, 5, F, 1.0),
+        inst("Saw", "Saw", [0.1, F - 0.62], scale=[0.7, 0.7]),
+        bar("Bridge", 1.0, F - 0.17),
+        blocking_bar("Latch", -2.5, -3.8),
+        L.pin("Gate Pin", -1.6, F + 1.0, 2.0, (0, 1)),
+        # The gate parks in the ceiling of the hero's room.
+        L.floor("Ceiling", -4.8, -0.9, 4.4, 0.8),
+        L.hero(-2.3, F),
+        L.coin("Coin 1", 3.4, F + 0.3), L.coin("Coin 2", 4.0, F + 0.3, "Gem"),
+    ])
+    L.replay(39, "win", [m["bridge"](1.0), m["latch"](2.0), m["gate"](3.0)])
+    L.replay(39, "lose", [m["latch"](1.0), m["gate"](2.0)])
+    types[39] = "COIN"
+
+    # 40. Chapter test: three goblins, one hero behind his gate. A latch bar holds the lava pin
+    # high over two of them; a weight hangs over the third on his ledge. Slide the latch, pour
+    # the lava (it runs along the floor to the second goblin and stops at the shut gate), and cut
+    # the weight. The lava pin only knocks while latched; the gate lets the goblins, and then the
+    # lava, at the hero.
+    m = moves(40,
+              latch=lambda at: L.tap(at, -1.6, 1.4),
+              lava=lambda at: L.pull(at, (2.1, 1.4), "left"),
+              rope=lambda at: L.tap(at, -3.6, 4.6),
+              gate=lambda at: L.pull(at, (-2.3, F + 1.0), "down"))
+    L.mission(40, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Cup Left", 1.05, 1.54, 3.4, 0.3),
+        L.pin("Lava Pin", 2.1, 1.4, 5.4, (-1, 0)),
+        L.pool("Lava", 3.1, 2.4, 34),
+        blocking_bar("Latch", -2.5, 1.4),
+        L.goblin("Goblin 1", 3.2, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 0.4, F),
+        L.floor("Ledge", -4.8, -2.4, -0.6),
+        L.goblin("Goblin Ledge", -3.6, -0.6, "ARCHERY"),
+        inst("Rope", "Rope", [-3.6, 6.0]),
+        inst("Weight", "Weight", [-3.6, 3.45]),
+        L.pin("Gate Pin", -2.3, F + 1.0, 2.0, (0, -1)),
+        L.hero(-3.0, F),
+    ])
+    L.replay(40, "win", [m["rope"](1.0), m["latch"](2.0), m["lava"](3.0)])
+    L.replay(40, "lose", [m["latch"](1.0), m["gate"](2.0)])
+    types[40] = "GOBLIN"
 
     return types
