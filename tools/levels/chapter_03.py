@@ -89,6 +89,7 @@ def build(L):
         L.goblin("Goblin", 1.4, -6.2),
         inst("Princess", "Princess", [-1.3, G + 0.6]),
         inst("Bar", "Roof", [0.3, -3.2]),
+        inst("Tut_Swipe", "Roof Hint", [1.2, -3.75], scale=[-1, 1]),
         L.pin("Rock Pin", 0.9, -2.2, 5.4, (1, 0)),
         L.wall("Shelf Left", -1.95, -2.7, 0.0, 0.3),
         L.wall("Shelf Right", 2.35, -2.04, 0.0, 0.3),

@@ -59,7 +59,8 @@ def build(L):
         # The gate sinks into the floor: pulled up it would plough through the lava cup.
         L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.hero(-3.8, F),
-        inst("Tut_Swipe", "Bar Hint", [2.7, 0.1], rotation=180),
+        # Mirrored, so its arrow points the way the bar slides (left) and the hand stays upright.
+        inst("Tut_Swipe", "Bar Hint", [2.7, 0.2], scale=[-1, 1]),
     ])
     L.replay(31, "win", [m["bar"](1.0), m["gate"](3.0)])
     L.replay(31, "lose", [m["lava"](1.0)])
@@ -101,6 +102,7 @@ def build(L):
         L.pin("Lava Pin", 2.1, -2.0, 5.4, (-1, 0)),
         L.pool("Lava", 2.2, -1.0, 44),
         blocking_bar("Latch", -2.6, -2.0),
+        inst("Tut_Swipe", "Latch Hint", [-1.7, -2.8], scale=[-1, 1]),
         L.goblin("Goblin 1", 0.6, F),
         L.goblin("Goblin 2", 2.6, F, "BIG_KNIFE"),
         L.goblin("Goblin 3", 4.1, F, "ARCHERY"),
@@ -198,7 +200,7 @@ def build(L):
     # lava first runs through the open hole onto the hero.
     m = moves(37,
               bar=lambda at: L.tap(at, 0.9, -1.17),
-              lava=lambda at: L.pull(at, (0.0, -0.3), "left"),
+              lava=lambda at: L.pull(at, (0.0, 0.5), "right"),
               rope=lambda at: L.tap(at, 3.6, 4.4))
     L.mission(37, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -213,10 +215,11 @@ def build(L):
         L.goblin("Goblin Shelf", 3.6, -1.0, "ARCHERY"),
         inst("Rope", "Rope", [3.6, 5.4]),
         inst("Weight", "Weight", [3.6, 2.85]),
-        L.wall("Cup Left", -1.05, -0.16, 2.2, 0.3),
-        L.wall("Cup Right", 1.05, -0.16, 2.2, 0.3),
-        L.pin("Lava Pin", 0.0, -0.3, 2.0, (-1, 0)),
-        L.pool("Lava", 0.0, 0.7, 34),
+        # Pulled right, the pin lets the lava go over the hero's hole first.
+        L.wall("Cup Left", -1.05, 0.64, 3.0, 0.3),
+        L.wall("Cup Right", 1.05, 0.64, 3.0, 0.3),
+        L.pin("Lava Pin", 0.0, 0.5, 2.0, (1, 0)),
+        L.pool("Lava", 0.0, 1.5, 34),
     ])
     L.replay(37, "win", [m["bar"](1.0), m["lava"](2.0), m["rope"](3.0)])
     L.replay(37, "lose", [m["lava"](1.0)])
