@@ -55,8 +55,8 @@ def build(L):
     # walks the hero into the pit and onto the saw.
     G = -5.0
     m = moves(26,
-              rope=lambda at: L.tap(at, -0.25, 5.3),
-              gate=lambda at: L.pull(at, (-1.0, G + 1.0), "down"))
+              rope=lambda at: L.tap(at, -0.25, 4.3),
+              gate=lambda at: L.pull(at, (-0.9, G + 1.0), "down"))
     L.mission(26, L.frame(G) + [
         L.floor("Floor Left", -5, -0.75, G, 2.0),
         L.floor("Lip Left", -0.75, -0.55, G - 0.9, 1.1),
@@ -64,10 +64,11 @@ def build(L):
         L.floor("Lip Right", 0.05, 0.25, G - 0.9, 1.1),
         L.floor("Floor Right", 0.25, 5, G, 2.0),
         inst("Saw", "Saw", [-0.25, -6.45], scale=[0.6, 0.6]),
-        inst("Rope", "Rope", [-0.25, 6.8]),
-        inst("Weight", "Weight", [-0.25, 4.25]),
-        L.pin("Gate Pin", -1.0, G + 1.0, 2.0, (0, -1)),
-        L.hero(-1.5, G),
+        inst("Rope", "Rope", [-0.25, 5.6]),
+        # A little drag: the weight takes its time, so a gate opened first is opened too early.
+        inst("Weight", "Weight", [-0.25, 3.05], [s("Rigidbody", "linearDrag", 0.5)]),
+        L.pin("Gate Pin", -0.9, G + 1.0, 2.0, (0, -1)),
+        L.hero(-1.33, G),
         L.coin("Coin", 3.2, G + 0.3), L.coin("Coin 2", 3.8, G + 0.3, "Gem"),
     ])
     L.replay(26, "win", [m["rope"](1.0), m["gate"](3.0)])
@@ -106,17 +107,17 @@ def build(L):
     # him to the hero's floor; he runs over and kills the unarmed hero while the weight thuds
     # down behind him.
     m = moves(22,
-              rope=lambda at: L.tap(at, 3.6, 5.0),
+              rope=lambda at: L.tap(at, 3.6, 4.5),
               step=lambda at: L.pull(at, (3.8, F + 0.56), "right"))
     L.mission(22, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.pin("Step Pin", 3.8, F + 0.56, 2.0, (1, 0)),
         inst("Goblin", "Goblin", [3.6, F + 0.7 + L.CHAR_H / 2],
              [s("Enemy", "selectedCategory", "BIG_KNIFE"), s("Enemy", "sensitivity", 40)]),
-        inst("Rope", "Rope", [3.6, 6.6]),
-        inst("Weight", "Weight", [3.6, 4.05]),
+        inst("Rope", "Rope", [3.6, 5.8]),
+        inst("Weight", "Weight", [3.6, 3.25]),
         L.hero(-3.8, F),
-        inst("Tut_Tap", "Tap Hint", [4.1, 4.6]),
+        inst("Tut_Tap", "Tap Hint", [4.1, 4.0]),
     ])
     L.replay(22, "win", [m["rope"](1.0)])
     L.replay(22, "lose", [m["step"](1.0)])

@@ -288,7 +288,7 @@ def build(L):
     m = moves(40,
               latch=lambda at: L.tap(at, -1.6, 1.4),
               lava=lambda at: L.pull(at, (2.1, 1.4), "left"),
-              rope=lambda at: L.tap(at, -3.6, 4.6),
+              rope=lambda at: L.tap(at, -3.6, 4.2),
               gate=lambda at: L.pull(at, (-2.3, F + 1.0), "down"))
     L.mission(40, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -300,8 +300,8 @@ def build(L):
         L.goblin("Goblin 2", 0.4, F),
         L.floor("Ledge", -4.8, -2.4, -0.6),
         L.goblin("Goblin Ledge", -3.6, -0.6, "ARCHERY"),
-        inst("Rope", "Rope", [-3.6, 6.0]),
-        inst("Weight", "Weight", [-3.6, 3.45]),
+        inst("Rope", "Rope", [-3.6, 5.6]),
+        inst("Weight", "Weight", [-3.6, 3.05]),
         L.pin("Gate Pin", -2.3, F + 1.0, 2.0, (0, -1)),
         L.hero(-3.0, F),
     ])
