@@ -43,7 +43,7 @@ def build(L):
         L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin", 1.0, F),
         L.hero(-3.8, F),
-        inst("Tut_Swipe", "Swipe Hint", [1.5, 2.0]),
+        L.hints(1.5, inst("Tut_Swipe", "Rock Hint", [1.5, 3.0])),
     ])
     L.replay(21, "win", [m["rock"](1.0)])
     L.replay(21, "lose", [m["gate"](1.0)])
@@ -90,7 +90,7 @@ def build(L):
         L.goblin("Goblin", 1.4, -6.2),
         inst("Princess", "Princess", [-1.3, G + 0.6]),
         inst("Bar", "Roof", [0.3, -3.2]),
-        inst("Tut_Swipe", "Roof Hint", [1.2, -3.75], scale=[-1, 1]),
+        L.hints(1.5, inst("Tut_Slide_Left", "Roof Hint", [1.2, -3.2])),
         L.pin("Rock Pin", 0.9, -2.2, 5.4, (1, 0)),
         L.wall("Shelf Left", -1.95, -2.7, 0.0, 0.3),
         L.wall("Shelf Right", 2.35, -2.04, 0.0, 0.3),
@@ -117,7 +117,7 @@ def build(L):
         inst("Rope", "Rope", [3.6, 5.8]),
         inst("Weight", "Weight", [3.6, 3.25]),
         L.hero(-3.8, F),
-        inst("Tut_Tap", "Tap Hint", [4.1, 4.0]),
+        L.hints(1.5, inst("Tut_Tap", "Rope Hint", [3.6, 4.5])),
     ])
     L.replay(22, "win", [m["rope"](1.0)])
     L.replay(22, "lose", [m["step"](1.0)])

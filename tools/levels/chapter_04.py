@@ -31,7 +31,7 @@ def build(L):
         tree = L.bar_tree(name, 2.0, 1.8)
         tree["name"] = name
         tree["position"] = [x, y]
-        box = tree["children"][1]
+        box = next(c for c in tree["children"] if c["name"] == "Box")
         box["children"].append(L.obj("Tip Block", [L.comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)],
                                      layer="Drag"))
         return tree
@@ -59,8 +59,7 @@ def build(L):
         # The gate sinks into the floor: pulled up it would plough through the lava cup.
         L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.hero(-3.8, F),
-        # Mirrored, so its arrow points the way the bar slides (left) and the hand stays upright.
-        inst("Tut_Swipe", "Bar Hint", [2.7, 0.2], scale=[-1, 1]),
+        L.hints(1.5, inst("Tut_Slide_Left", "Bar Hint", [2.7, 1.0])),
     ])
     L.replay(31, "win", [m["bar"](1.0), m["gate"](3.0)])
     L.replay(31, "lose", [m["lava"](1.0)])
@@ -102,7 +101,7 @@ def build(L):
         L.pin("Lava Pin", 2.1, -2.0, 5.4, (-1, 0)),
         L.pool("Lava", 2.2, -1.0, 44),
         blocking_bar("Latch", -2.6, -2.0),
-        inst("Tut_Swipe", "Latch Hint", [-1.7, -2.8], scale=[-1, 1]),
+        L.hints(1.5, inst("Tut_Slide_Left", "Latch Hint", [-1.7, -2.0])),
         L.goblin("Goblin 1", 0.6, F),
         L.goblin("Goblin 2", 2.6, F, "BIG_KNIFE"),
         L.goblin("Goblin 3", 4.1, F, "ARCHERY"),
