@@ -29,8 +29,18 @@ How a level is put together (see missions() below):
   are told apart by their piece's name.
 - Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
   over a pin. Lava that water touches turns to fixed rock the hero climbs over.
+- A pulled pin travels about 9 and parks there: it must end beyond the level's edge or inside a
+  wall, so a gate is best pulled down (-90) into the floor; pulled up it parks mid-air. Its
+  whole path must be clear, or it shoves goblins and flings liquid out of their cups. Pins
+  and bars are kinematic: they pass through walls, floors and each other.
+- Bars are on "Ignore Raycast": they block neither the hero's path ray nor a goblin's sight.
+  A bar whose box also holds a trigger on "Drag" (chapter_04.py, blocking_bar) makes a pin
+  whose tip it sits at knock until it slides away.
+- Rocks lift a walking hero or goblin over them, so a rock or cooled lava is a step; a weight
+  is not. Goblins have no friction: they slide off slopes and drop straight off a pulled pin.
+- Keep loads and anchors below y 5.8: the mission icons cover the strip above it.
 - Every level needs a way to lose as well as to win: its replays (replay(), pull(), tap())
-  are checked by tests/MissionReplayTest.cpp.
+  are checked by tests/MissionReplayTest.cpp; tools/check_levels.py checks and solves it.
 """
 import json
 import os
