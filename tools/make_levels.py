@@ -459,19 +459,20 @@ def missions():
     replay(2, "win", [pull(1.0, (0.3, 3.36), "right"), pull(5.0, (-1.2, F + 1.0), "up")])
     replay(2, "lose", [pull(1.0, (-1.2, F + 1.0), "up")])
 
-    # 3. A rock on a rope over a goblin; a gate between goblin and hero. Cut, then open.
+    # 3. A rock on a rope over a goblin who stands right behind the gate. Cut, then open; the gate
+    #    first lets him at the hero before the rock is down.
     mission(3, frame() + [
         floor("Floor", -5, 5, F),
         *gate("Gate Pin", -2.3, F),
-        goblin("Goblin", 0.0, F),
-        inst("Rope", "Rope", [0.0, -0.6]),
-        inst("Rock", "Rock", [0.0, -3.17]),
-        hero(-3.6, F),
+        goblin("Goblin", -1.85, F),
+        inst("Rope", "Rope", [-1.5, 3.0]),
+        inst("Rock", "Rock", [-1.5, 0.43]),
+        hero(-2.75, F),
         coin("Coin", 3.6, F + 0.3),
-        hints(2.0, inst("Tut_Tap", "Rope Hint", [0.0, -1.8]),
+        hints(2.0, inst("Tut_Tap", "Rope Hint", [-1.5, 1.8]),
               inst("Tut_Swipe_Up", "Gate Hint", [-2.3, -5.0])),
     ])
-    replay(3, "win", [tap(1.0, 0.0, -1.5), pull(4.0, (-2.3, F + 1.0), "up")])
+    replay(3, "win", [tap(1.0, -1.5, 1.5), pull(4.0, (-2.3, F + 1.0), "up")])
     replay(3, "lose", [pull(1.0, (-2.3, F + 1.0), "up")])
 
     # 4. A heap of coins on a sliding bar high on the right, a gate before the place it lands, and
