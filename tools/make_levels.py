@@ -30,7 +30,8 @@ How a level is put together (see missions() below):
   the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
   are told apart by their piece's name.
 - Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
-  over a pin. Lava that water touches turns to fixed rock the hero climbs over.
+  over a pour_pin(), which slides out slower than other pins so that the liquid pours. Lava
+  that water touches turns to fixed rock the hero climbs over.
 - A pulled pin travels about 9 and parks there: it must end beyond the level's edge or inside a
   wall, so a gate is best pulled down (-90) into the floor; pulled up it parks mid-air. Its
   whole path must be clear, or it shoves goblins and flings liquid out of their cups. Pins
@@ -377,6 +378,17 @@ def pin(name, x, y, length, pull):
     return inst(PIN_TEMPLATES[length], name, [x, y], rotation=PIN_TURN[pull])
 
 
+POUR_SPEED = 4.0  # units/s: a pool pin slides out slowly enough that the liquid runs off its end
+
+
+def pour_pin(name, x, y, length, pull):
+    """A pin that holds a pool: it slides out at POUR_SPEED instead of the pins' 10 units/s, so the
+    liquid pours off its end as a stream instead of dropping as one sheet."""
+    p = pin(name, x, y, length, pull)
+    p["set"] = [s("Removeable_Stick", "sensitivity", POUR_SPEED)]
+    return p
+
+
 def hero(x, floor_y, face_right=True):
     return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], scale=[-1, 1] if face_right else None)
 
@@ -440,7 +452,7 @@ def missions():
         pin("Coin Pin", 3.1, 2.16, 3.4, (1, 0)),
         coin("Coin 1", 2.2, 2.6), coin("Coin 2", 3.0, 2.6, "Silver"), coin("Coin 3", 3.8, 2.6, "Gem"),
         wall("Lava Cup Wall", -1.25, 2.3, 3.3, 0.3),
-        pin("Lava Pin", -3.1, 2.16, 3.4, (-1, 0)),
+        pour_pin("Lava Pin", -3.1, 2.16, 3.4, (-1, 0)),
         pool("Lava", -3.1, 3.2, 30),
         hero(-3.0, F),
         hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, 2.16])),
@@ -457,7 +469,7 @@ def missions():
         pool("Lava", 0.3, -6.4, 38),
         wall("Tank Left", -1.35, 3.5, 5.7, 0.3),
         wall("Tank Right", 1.95, 3.5, 5.7, 0.3),
-        pin("Water Pin", 0.3, 3.36, 3.4, (1, 0)),
+        pour_pin("Water Pin", 0.3, 3.36, 3.4, (1, 0)),
         pool("Water", 0.3, 4.6, 40),
         *gate("Gate Pin", -1.2, F),
         hero(-1.8, F),
@@ -466,7 +478,7 @@ def missions():
         hints(2.0, inst("Tut_Swipe", "Water Hint", [-0.2, 3.36]),
               inst("Tut_Swipe_Up", "Gate Hint", [-1.2, -5.0])),
     ])
-    replay(2, "win", [pull(1.0, (0.3, 3.36), "right"), pull(5.0, (-1.2, F + 1.0), "up")])
+    replay(2, "win", [pull(1.0, (0.3, 3.36), "right"), pull(6.0, (-1.2, F + 1.0), "up")])
     replay(2, "lose", [pull(1.0, (-1.2, F + 1.0), "up")])
 
     # 3. A rock on a rope over a goblin who stands right behind the gate. Cut, then open; the gate
@@ -495,7 +507,7 @@ def missions():
         inst("Coin_Spawner", "Coin Spawner", [2.6, 4.0]),
         *gate("Gate Pin", -0.6, F),
         wall("Lava Cup Wall", -1.55, 2.0, 3.0, 0.3),
-        pin("Lava Pin", -3.2, 1.86, 3.4, (-1, 0)),
+        pour_pin("Lava Pin", -3.2, 1.86, 3.4, (-1, 0)),
         pool("Lava", -3.2, 2.9, 30),
         hero(-3.0, F),
         hints(1.5, inst("Tut_Slide_Left", "Bar Hint", [1.6, 1.33]),
@@ -566,7 +578,7 @@ def missions():
         pin("Lock Pin", 0.7, F + 2.45, 2.0, (1, 0)),
         inst("Princess", "Princess", [2.2, F + 0.6]),
         wall("Lava Cup Wall", 1.25, -0.5, 0.5, 0.3),
-        pin("Lava Pin", 3.1, -0.64, 3.4, (1, 0)),
+        pour_pin("Lava Pin", 3.1, -0.64, 3.4, (1, 0)),
         pool("Lava", 3.1, 0.4, 30),
         hero(-0.6, F),
         hints(1.0, inst("Tut_Swipe", "Lock Hint", [0.2, F + 2.45]),
@@ -608,7 +620,7 @@ def missions():
         goblin("Goblin 2", 2.0, F, "BIG_KNIFE"),
         goblin("Goblin 3", 3.6, F, "ARCHERY"),
         wall("Tank Wall", 1.25, 2.3, 3.5, 0.3),
-        pin("Lava Pin", 3.1, 2.16, 3.4, (1, 0)),
+        pour_pin("Lava Pin", 3.1, 2.16, 3.4, (1, 0)),
         pool("Lava", 3.0, 3.2, 40),
         hero(-2.95, F),
     ])
