@@ -28,7 +28,11 @@ How a level is put together (see missions() below):
   the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
   are told apart by their piece's name.
 - Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
-  over a pin. Lava that water touches turns to fixed rock the hero climbs over.
+  over a pin. Lava that water touches turns to fixed rock the hero climbs over. Pour the water
+  over the lava rather than beside it: water that meets the first rock vanishes, and lava out
+  of its reach stays hot. A pit the hero must cross needs lava enough to set level with its
+  edges, or he cannot climb out. A goblin burnt in lava switches the hero's contacts with lava
+  off for the rest of the level, so lava left after that no longer burns him.
 - Every level needs a way to lose as well as to win: its replays (replay(), pull(), tap())
   are checked by tests/MissionReplayTest.cpp.
 """
