@@ -31,7 +31,11 @@ How a level is put together (see missions() below):
   are told apart by their piece's name.
 - Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
   over a pour_pin(), which slides out slower than other pins so that the liquid pours. Lava
-  that water touches turns to fixed rock the hero climbs over.
+  that water touches turns to fixed rock the hero climbs over. Pour the water over the lava
+  rather than beside it: water that meets the first rock vanishes, and lava out of its reach
+  stays hot. A pit the hero must cross needs lava enough to set level with its edges, or he
+  cannot climb out. A goblin burnt in lava switches the hero's contacts with lava off for the
+  rest of the level, so lava left after that no longer burns him.
 - A pulled pin travels about 9 and parks there: it must end beyond the level's edge or inside a
   wall, so a gate is best pulled down (-90) into the floor; pulled up it parks mid-air. Its
   whole path must be clear, or it shoves goblins and flings liquid out of their cups. Pins
