@@ -75,7 +75,7 @@ TEST_F(LevelProbeTouches, EachPieceKindActsOnTheSolversTouch) {
         sluice::Vec2 before = c.kind == LevelProbe::Kind::Bar ? object->find("Box")->position() : object->position();
         runner_->setReplay(sluice::Replay::parse(
             "{\"actions\": [" + LevelProbe::actionJson(*piece, sluice::Time::unscaledTime() + 0.1f) + "]}", "probe"));
-        run(1.5f);
+        run(3.0f);  // a pool's pin slides out at 4 units/s
         switch (c.kind) {
             case LevelProbe::Kind::Pin:
                 EXPECT_TRUE(object->getComponent<Removeable_Stick>()->isMoving);
