@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -287,10 +288,22 @@ void Sprites::pump() {
         inFlight_.erase(p.key);
         install(std::move(p));
     }
+    // Reading a sprite's file the first time takes a while: a few milliseconds of it a frame.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    while (!warmQueue_.empty() && std::chrono::steady_clock::now() < until) {
+        Warm w = std::move(warmQueue_.front());
+        warmQueue_.pop_front();
+        lookup(w.name, w.w, w.h, true);
+    }
 }
 
 void Sprites::finish() {
     if (!worker_) return;
+    while (!warmQueue_.empty()) {
+        Warm w = std::move(warmQueue_.front());
+        warmQueue_.pop_front();
+        lookup(w.name, w.w, w.h, true);
+    }
     worker_->waitIdle();
     pump();
 }
@@ -311,12 +324,13 @@ SpriteImage Sprites::image(Lru::iterator it) {
 SpriteImage Sprites::get(const std::string& name, float w, float h) { return lookup(name, w, h, false); }
 
 void Sprites::warm(const std::string& name, float w, float h) {
-    if (async() && !flatColour(name)) lookup(name, w, h, true);
+    if (async() && !name.empty()) warmQueue_.push_back({name, w, h});
 }
 
 SpriteImage Sprites::lookup(const std::string& name, float w, float h, bool warmOnly) {
     const SpriteFileInfo& info = fileInfo(name);
     Vec2 nat = info.size;
+    if (warmOnly && info.flat) return {};
     if (nat.x <= 0 || nat.y <= 0) {
         if (!warmOnly && missingLogged_.insert(name).second)
             Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
