@@ -368,6 +368,26 @@ TEST_F(RenderTest, GroupAlphaFadesImages) {
     EXPECT_TRUE(near(at(s, 540 + 150, 960), kBackground));
 }
 
+TEST_F(RenderTest, AnOpaqueFullScreenImageHidesTheWorldAndASeeThroughBlackOneDarkensIt) {
+    sprite("Green", {0, 0}, "wide", Color::white(), {4, 1});
+    SceneObject* cover = child(canvas(), "Cover");
+    auto* rt = cover->addComponent<RectTransform>();
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 1});
+    rt->setSizeDelta({0, 0});
+    auto* image = cover->addComponent<Image>();
+    image->setColor({0, 0, 0, 1});
+    auto s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0, 0, 1})) << describe(at(s, 540, 960));
+    EXPECT_EQ(renderer->sprites().textureCount(), 0u);  // the world under it was not drawn
+
+    image->setColor({0, 0, 0, 0.25f});
+    s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0.75f, 0, 1}, 0.02f)) << describe(at(s, 540, 960));
+    EXPECT_TRUE(near(at(s, 10, 10), {kBackground.r * 0.75f, kBackground.g * 0.75f, kBackground.b * 0.75f, 1}, 0.02f));
+    EXPECT_EQ(renderer->sprites().textureCount(), 1u);
+}
+
 TEST_F(RenderTest, FilledImagesShowOnlyTheirShare) {
     struct Case {
         const char* what;
@@ -557,6 +577,33 @@ TEST_F(RenderTest, SpritesKnowTheirSizeAndShareTexturesPerSizeStep) {
     SpriteImage d = cache.get("white_box", 64, 64);
     EXPECT_EQ(cache.textureCount(), 1u);
     EXPECT_TRUE(d);
+}
+
+TEST_F(RenderTest, AsyncSpritesAreLeftOutUntilMadeAndTheNearestStepStandsIn) {
+    Sprites& cache = renderer->sprites();
+    cache.setAsync(true);
+    SpriteImage first = cache.get("wide", 200, 50);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first.pending);
+    EXPECT_FALSE(cache.get("no_such_sprite", 10, 10).pending);  // missing is missing
+    cache.finish();
+    SpriteImage made = cache.get("wide", 200, 50);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made.w, 200);
+
+    // A new size: the texture it has stands in until the new one is made.
+    EXPECT_EQ(cache.get("wide", 600, 150).texture, made.texture);
+    cache.finish();
+    EXPECT_GE(cache.get("wide", 600, 150).w, 600);
+
+    // Warmed ahead: ready at the first drawing, made once.
+    cache.warm("wide", 400, 100);
+    EXPECT_GT(cache.pendingCount(), 0u);
+    cache.finish();
+    long made0 = cache.rasterisations();
+    SpriteImage warmed = cache.get("wide", 400, 100);
+    EXPECT_EQ(warmed.w, 400);
+    EXPECT_EQ(cache.rasterisations(), made0);
 }
 
 // --- The window ----------------------------------------------------------------------------------
