@@ -1,6 +1,7 @@
 // Frame time of drawing the heaviest scene the game shows: two pools of 300 drops (water and
-// lava), three characters, tiled walls and floor over a full-screen backdrop, and a full UI of
-// about 40 images and 15 texts, at 1080 x 1920. Then every mission as the program plays it with
+// lava), three characters, tiled walls and floor over a full-screen backdrop and environment, and
+// a full UI of about 40 images and 15 texts with a dim panel under a popup, the cover halfway
+// through its fade and the banner ad, at 1080 x 1920. Then every mission as the program plays it with
 // --profile, from its first frame to a while after its outcome panel opens.
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "app/FrameProfile.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LiquidDrop.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/ServiceOverlayPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -88,6 +90,7 @@ void buildHeavyScene(Application& app) {
         if (tiled) sr->setDrawMode(SpriteRenderer::DrawMode::Tiled);
     };
     world("Backdrop", "backdrop_1", {0, 0}, {10.8f, 19.2f}, false, -10);
+    world("Environment", "env_1", {0, 0}, {10.8f, 19.2f}, false, -9);
     world("Floor", "floor_stone", {0, -8}, {10, 1}, true, 0);
     world("Left Wall", "wall_stone", {-4.9f, -2}, {0.8f, 12}, true, 0);
     world("Right Wall", "wall_stone", {4.9f, -2}, {0.8f, 12}, true, 0);
@@ -137,6 +140,18 @@ void buildHeavyScene(Application& app) {
         image(canvas, icons[i], bottom, {-430 + i * 260.f, 125}, {70, 70});
         text(canvas, labels[i], bottom, {-360 + i * 260.f, 120}, {140, 60}, 40, true);
     }
+    // The dim panel behind the popup, as the pause, success and failure panels have.
+    auto fullScreen = [&](const char* name, Color c) {
+        SceneObject* o = canvas->adoptChild(std::make_unique<SceneObject>(name));
+        auto* rt = o->addComponent<RectTransform>();
+        rt->setAnchorMin({0, 0});
+        rt->setAnchorMax({1, 1});
+        rt->setSizeDelta({0, 0});
+        auto* img = o->addComponent<Image>();
+        img->setSprite({"white"});
+        img->setColor(c);
+    };
+    fullScreen("Dim Panel", {0, 0, 0, 0.75f});
     SceneObject* popup = element(canvas, "Popup", mid, {0, 250}, {860, 1000});
     popup->addComponent<Image>()->setSprite({"panel"});
     image(popup, "ribbon", {0.5f, 1}, {0, -20}, {760, 160});
@@ -158,6 +173,8 @@ void buildHeavyScene(Application& app) {
     image(popup, "icon_close", {1, 1}, {-40, -40}, {90, 90});
     image(canvas, "icon_swipe_arrow", mid, {0, -700}, {200, 120});
     image(canvas, "icon_hint_hand", mid, {60, -760}, {120, 140});
+    // The cover halfway through its fade as a mission starts.
+    fullScreen("Cover", {0, 0, 0, 0.5f});
 
     for (auto& r : s.roots()) r->wakeTree();
 }
@@ -180,11 +197,20 @@ struct Rig {
         Time::reset();
         app.addModule(std::make_unique<EventSystem>());
         app.addModule(std::make_unique<AnimationSystem>());
-        if (!headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // A window on the offscreen driver unless another is asked for (x11 under xvfb-run).
+        if (!headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Renderer::Options o;
         o.headless = headless;
         renderer = std::make_unique<Renderer>(o);
         build(app);
+        // The banner ad along the bottom, as the stand-in ads draw it.
+        renderer->addOverlay("banner", [](SDL_Renderer* sdl, float scale) {
+            ServiceOverlayPainter p(sdl, scale);
+            ServiceOverlayPainter::Box strip{0, Renderer::kHeight - 150.0f, static_cast<float>(Renderer::kWidth), 150};
+            p.fill(strip, Color::rgb(250, 250, 250));
+            p.frame(strip, Color::rgb(255, 200, 0), 6);
+            p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);
+        });
     }
     // Waits until the drawing is really done (the window's renderer queues it).
     void finish() {
