@@ -28,6 +28,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <ctime>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -257,7 +258,13 @@ void BM_MissionDrawn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto dir = std::filesystem::temp_directory_path() / ("sluice_render_bench_" + std::to_string(::getpid()));
     Log::setEcho(false);
-    FrameProfile frames, draws;
+    // Wall time, and the main thread's own time (what the frame costs when the machine is busy).
+    FrameProfile frames, draws, cpu;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     bool decided = false;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
@@ -274,7 +281,9 @@ void BM_MissionDrawn(benchmark::State& state) {
         float decidedAt = -1;
         for (float t = 0; t < 25 && (decidedAt < 0 || t - decidedAt < 3); t += 1 / 60.f) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = threadMs();
             r.frame(1 / 60.f);
+            cpu.record(threadMs() - c0, 0);
             frames.record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
                           renderer->textureBytes());
             draws.record(renderer->lastDrawMs(), 0);
@@ -292,6 +301,8 @@ void BM_MissionDrawn(benchmark::State& state) {
     state.counters["frame_mean_ms"] = frames.mean();
     state.counters["frame_max_ms"] = frames.max();
     state.counters["textures_MB"] = frames.peakTextureMB();
+    state.counters["cpu_mean_ms"] = cpu.mean();
+    state.counters["cpu_max_ms"] = cpu.max();
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
 }
 // Textures of at least this many texels keep their runs.
 constexpr int kRunsFrom = 256 * 256;
-constexpr int kRunTile = 64;
+constexpr int kRunTile = 32;
 
 // The texture in tiles of kRunTile px, each empty, solid or mixed; side by side tiles of one
 // kind join. Empty ones are left out.
