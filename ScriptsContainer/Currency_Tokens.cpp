@@ -34,8 +34,6 @@ void Currency_Tokens::start() {
 }
 
 void Currency_Tokens::update() {
-    // Once down it stays down: no more probing (thirty coins probing every frame cost a third of a mission).
-    if (onFloor) return;
     auto* world = sluice::PhysicsWorld::find();
     if (!world) return;
     Vec2 origin = object().position();
