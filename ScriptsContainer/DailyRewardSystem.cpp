@@ -3,6 +3,7 @@
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
+#include "ScriptsContainer/Saturating.h"
 #include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Calendar.h"
@@ -170,7 +171,7 @@ void DailyRewardSystem::ClaimReward(std::string data) {
     }
     if (button) sluice::Tweens::kill(button->object());
     OpenDailyRewardRoutine(picture);
-    prefs.setInt("CurrencyTokens", prefs.getInt("CurrencyTokens", 0) + coins);
+    prefs.setInt("CurrencyTokens", Saturating::add(prefs.getInt("CurrencyTokens", 0), coins));
     prefs.setInt(LastClaimKey, today.day);
     prefs.setInt(LastClaimMonthKey, monthIndex(today));
     prefs.setInt(DayIndexKey, i + 1);

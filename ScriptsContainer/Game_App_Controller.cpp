@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ScriptsContainer/In_Mission_Menus_Manager.h"
+#include "ScriptsContainer/Saturating.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -113,7 +114,7 @@ void Game_App_Controller::IntShow() {
 }
 
 void Game_App_Controller::CurrencyTokensNewAddition(int add) {
-    currenyTokensOnHand += add;
+    currenyTokensOnHand = Saturating::add(currenyTokensOnHand, add);
     if (auto* screens = In_Mission_Menus_Manager::_instance) screens->EditCurrenyTokensUI(screens->inPlayCTOnHand, currenyTokensOnHand);
 }
 

@@ -9,6 +9,7 @@
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
+#include "ScriptsContainer/Saturating.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Device.h"
@@ -238,12 +239,13 @@ sluice::Routine M::ActivateMissionSuccessfulRoutine() {
     if (auto* missions = Mission_Controller::_instance) {
         int index = missions->onGoingMissionIndex - 1;
         if (index >= 0 && index < static_cast<int>(missions->levelTypeLst.size()))
-            game->incentiveCurrencyTokens += RewardFor(missions->levelTypeLst[static_cast<std::size_t>(index)]);
+            game->incentiveCurrencyTokens =
+                Saturating::add(game->incentiveCurrencyTokens, RewardFor(missions->levelTypeLst[static_cast<std::size_t>(index)]));
     }
     if (currencyTokensIncentive) currencyTokensIncentive->setText("+ " + std::to_string(game->incentiveCurrencyTokens));
     // The balance on hand stays as it was, so doubling the reward adds to the same base.
     auto& prefs = Prefs::instance();
-    prefs.setInt("CurrencyTokens", game->currenyTokensOnHand + game->incentiveCurrencyTokens);
+    prefs.setInt("CurrencyTokens", Saturating::add(game->currenyTokensOnHand, game->incentiveCurrencyTokens));
     prefs.setInt("TryCount", game->_triesToPlay);
     ConfettiAndCoinAttractionWork();
 
@@ -302,7 +304,7 @@ sluice::Routine M::GraduallyUpdateUI() {
     }
     const int steps = 10;
     const float delay = 0.05f;
-    int increment = (target - current) / steps;
+    int increment = static_cast<int>((static_cast<long long>(target) - current) / steps);
     if (auto* audio = Audio_Controller::Instance) audio->CoinCollection();
     for (int i = 0; i < steps; ++i) {
         sluice::Log::write("Updating ui coins loop");
@@ -341,7 +343,8 @@ void M::MissionUpcoming() {
     OnClickEffects();
     auto& prefs = Prefs::instance();
     int s = prefs.getInt("SelectedMission");
-    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    // Past the last mission that has a level, Next starts over at mission 1.
+    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 
@@ -375,7 +378,7 @@ void M::PassOverReward() {
     int c = prefs.getInt("ClosedMission");
     // Skipping the newest open mission opens the next one; mission 100 stays the last.
     if (s == c) prefs.setInt("ClosedMission", s < 100 ? s + 1 : s);
-    prefs.setInt("SelectedMission", s < 100 ? s + 1 : 1);
+    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 
@@ -384,7 +387,7 @@ void M::MissionPassCheck(int ctPrice) {
     auto& prefs = Prefs::instance();
     int coins = prefs.getInt("CurrencyTokens");
     if (coins >= ctPrice) {
-        prefs.setInt("CurrencyTokens", coins - ctPrice);
+        prefs.setInt("CurrencyTokens", Saturating::sub(coins, ctPrice));
         PassOverReward();
         return;
     }
@@ -435,11 +438,11 @@ void M::MultiplyingCurrecyTokens() {
 void M::GiveMultiplyReward() {
     auto* game = Game_App_Controller::instance;
     if (!game) return;
-    game->incentiveCurrencyTokens *= 2;
+    game->incentiveCurrencyTokens = Saturating::mul(game->incentiveCurrencyTokens, 2);
     if (currencyTokensIncentive) currencyTokensIncentive->setText("+ " + std::to_string(game->incentiveCurrencyTokens));
     setActive(doubleRewardBtn, false);
     // The success stored the balance plus one reward; the base on hand plus the doubled one adds it once more.
-    game->currenyTokensOnHand += game->incentiveCurrencyTokens;
+    game->currenyTokensOnHand = Saturating::add(game->currenyTokensOnHand, game->incentiveCurrencyTokens);
     Prefs::instance().setInt("CurrencyTokens", game->currenyTokensOnHand);
     CoinAttractionWork();
 }

@@ -26,6 +26,10 @@ public:
     void awake() override;
     void onDestroy() override;
 
+    /// The highest mission whose level file exists, counting up from mission 1 without a gap
+    /// (at least 1, at most 100). Next, skips and mission select never go past it.
+    static int LastMission();
+
     void GetMission();
     void DestroyAndCleanMission();
 };

@@ -1,7 +1,10 @@
 #include "ScriptsContainer/Mission_Navigator.h"
 
+#include <algorithm>
+
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Display_Controller.h"
+#include "ScriptsContainer/Mission_Controller.h"
 #include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Device.h"
@@ -54,7 +57,11 @@ void findLast(SceneObject& o, const std::string& name, SceneObject*& found) {
 
 }  // namespace
 
-void Mission_Navigator::awake() { selectedTab = Prefs::instance().getInt("ClosedMission") / kButtonsPerTab; }
+// The tab of the next mission to open, or of the last mission that has a level when that comes first.
+void Mission_Navigator::awake() {
+    const int C = Prefs::instance().getInt("ClosedMission");
+    selectedTab = std::min(C, Mission_Controller::LastMission() - 1) / kButtonsPerTab;
+}
 
 void Mission_Navigator::start() {
     if (SceneObject* tab = SelectTheChild("MissionsTab")) {
@@ -79,6 +86,8 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
     auto& prefs = Prefs::instance();
     const int C = prefs.getInt("ClosedMission");
     const int U = prefs.getInt("UnlockAllMissions");
+    // Missions without a level stay closed whatever the keys say.
+    const int last = Mission_Controller::LastMission();
 
     for (int i = 0; i < L; ++i) {
         SceneObject* button = missionsList[i].get();
@@ -86,14 +95,14 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
         const int n = L * selectedTab + i + 1;
         if (auto* no = button->childByName("MissionNo"))
             if (auto* text = no->getComponent<sluice::Text>()) text->setText(std::to_string(n));
-        const bool open = n <= C || U == 1;
+        const bool open = (n <= C || U == 1) && n <= last;
         SceneCalls::setChildActive(button, "MissionNo", open);
         SceneCalls::setChildActive(button, "MissionText", open);
         setBackground(button, open ? openMissionSprite : closedMissionSprite);
     }
 
     if (U == 1) return;
-    if (C >= T * L) return;
+    if (C >= T * L || C >= last) return;
     if (L == 0 || C < 0) return;
     // The next mission to open gets the video button, when it is on this tab.
     const int k = C % L;
@@ -113,7 +122,10 @@ void Mission_Navigator::GetMissionByIndex(int _level) {
     auto& prefs = Prefs::instance();
     const int C = prefs.getInt("ClosedMission");
     const int U = prefs.getInt("UnlockAllMissions");
-    if (n <= C || U == 1) {
+    const int last = Mission_Controller::LastMission();
+    if (n > last) {
+        // No level yet: only the click.
+    } else if (n <= C || U == 1) {
         if (auto* menu = Display_Controller::_instance) menu->GetMission(n);
     } else if (n == C + 1) {
         if (sluice::Device::networkReachable()) {
@@ -153,7 +165,7 @@ void Mission_Navigator::UnlockLevelOnAdReward() {
     const int C = prefs.getInt("ClosedMission");
     if (C < 100) prefs.setInt("ClosedMission", C + 1);
     const int S = prefs.getInt("SelectedMission", 1);
-    prefs.setInt("SelectedMission", S <= 99 ? S + 1 : 1);
+    prefs.setInt("SelectedMission", S < Mission_Controller::LastMission() ? S + 1 : 1);
     prefs.save();
     ChangeMissionObjectInformation();
 }

@@ -51,6 +51,20 @@ Vec2 unitOf(Vec2 v) {
 
 Vec2 worldOf(const sluice::Ref<SceneObject>& o) { return o ? o->position() : Vec2{}; }
 
+/// A pin built pulled right and turned by a quarter or half turn keeps a crumb of the other
+/// axis from the turn's rounding. Only the signs of the axis decide which swipes move it, so a
+/// component this small against the axis counts as none.
+constexpr float kAxisCrumb = 1e-4f;
+
+/// Unit vector from `from` to `to` with the crumbs of a turn taken out.
+Vec2 axisUnit(Vec2 from, Vec2 to) {
+    Vec2 d = to - from;
+    float len = d.length();
+    if (std::fabs(d.x) < kAxisCrumb * len) d.x = 0;
+    if (std::fabs(d.y) < kAxisCrumb * len) d.y = 0;
+    return unitOf(d);
+}
+
 /// `length` along the axis u, built from its angle the way the pins always have: only the signs
 /// of u pick the quadrant, so this is length × u for any axis that is not degenerate.
 Vec2 alongAxis(Vec2 u, float length) {
@@ -81,6 +95,12 @@ Vec2 pointerInWidths() {
     return {p.x / Input::screenWidth(), (Input::screenHeight() - p.y) / Input::screenWidth()};
 }
 
+/// A swipe's travel in screen widths, y up. Taken in pixels first and divided after, so a
+/// swipe as far across as it is up stays exactly diagonal whatever its start.
+Vec2 swipeInWidths(Vec2 fromPx, Vec2 toPx) {
+    return {(toPx.x - fromPx.x) / Input::screenWidth(), (fromPx.y - toPx.y) / Input::screenWidth()};
+}
+
 }  // namespace
 
 void Removeable_Stick::awake() {
@@ -98,7 +118,7 @@ void Removeable_Stick::awake() {
 void Removeable_Stick::GetFollowNodes() {
     Vec2 p = object().position();
     float z = object().z();
-    Vec2 u = unitOf(worldOf(end) - worldOf(start));
+    Vec2 u = axisUnit(worldOf(start), worldOf(end));
     Vec2 out = alongAxis(u, kTravelLength);
     waypoints = {Vec3{p, z}, Vec3{p.x + out.x, p.y + out.y, z}};
 }
@@ -125,6 +145,11 @@ void Removeable_Stick::Move() {
 void Removeable_Stick::update() {
     if (auto* game = Game_App_Controller::instance; game && (game->missionFinished || game->missionSuccessful)) return;
 
+    // Once out of its seat a pin goes on to its park whatever is touched meanwhile: halted
+    // half out, it would hold back what it was pulled to let go.
+    bool travelling = isMoving && sensitivity > 0;
+    if (travelling) Relocating();
+
     if (Input::pressedThisFrame()) {
         sluice::RaycastHit found;
         // A press on a button is not a grab of the pin behind it.
@@ -135,17 +160,21 @@ void Removeable_Stick::update() {
         }
         SetHit(found);
         startPos = pointerInWidths();
+        startPixels_ = Input::position();
         startTime = Time::time();
+        // Each gesture starts with no direction: what an earlier one left cannot move this one.
+        ClearDragFlags();
         return;
     }
 
     bool released = Input::releasedThisFrame();
     if (released) {
-        if (Time::time() - startTime > Drag_Max_Time) {
+        // A swipe counts only for the pin it began on; begun on anything else, it is forgotten.
+        if (!HitNamesThis() || Time::time() - startTime > Drag_Max_Time) {
             EmptyHit();
             return;
         }
-        Vec2 d = pointerInWidths() - startPos;
+        Vec2 d = swipeInWidths(startPixels_, Input::position());
         if (d.length() < Drag_Min_Distance) {
             EmptyHit();
             return;
@@ -177,17 +206,23 @@ void Removeable_Stick::update() {
                        trueFalse(dragUp) + " " + trueFalse(dragDown) + " " + trueFalse(dragLeft) + " " + trueFalse(dragRight));
 
     if (touched->name() != object().name()) {
-        // Someone else's pin was touched: nobody keeps travelling on old swipes.
+        // Something else was touched: this pin has no part in the gesture.
         ClearDragFlags();
         EmptyHit();
         return;
     }
 
-    if (released) {
-        if (Haptic_Controller::Instance) Haptic_Controller::Instance->MediumHaptic();
-        if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->_bigKnife);
-    }
+    // Held on this pin: it waits for the release, which is when the swipe is known.
+    if (!released) return;
+    if (Haptic_Controller::Instance) Haptic_Controller::Instance->MediumHaptic();
+    if (auto* audio = Audio_Controller::Instance) audio->PerformAudio(audio->_bigKnife);
+    // A swipe on a pin already on its way changes nothing (and does not make it step twice).
+    if (!travelling) ActOnSwipe();
+    // The gesture is spent: nothing of it acts on a later one.
+    EmptyHit();
+}
 
+void Removeable_Stick::ActOnSwipe() {
     if (!isMoving) {
         Vec2 edge = worldOf(boundaryEdge);
         Vec2 ahead = unitOf(worldOf(end) - edge);
@@ -199,7 +234,7 @@ void Removeable_Stick::update() {
     if (SceneObject* blocker = hitEdgeObject()) sluice::Log::write("HIT EDGE " + blocker->name());
 
     auto knock = [this] { startRoutine(Vibrating(sluice::Ref<SceneObject>(&object()))); };
-    auto w = [this] { return unitOf(worldOf(start) - worldOf(end)); };
+    auto w = [this] { return axisUnit(worldOf(end), worldOf(start)); };
     auto blocked = [this] { return hitEdgeObject() != nullptr; };
 
     // Pull direction points left.
@@ -252,7 +287,7 @@ void Removeable_Stick::Relocating() {
 
 sluice::Routine Removeable_Stick::Vibrating(sluice::Ref<SceneObject> thisTransform) {
     EmptyHit();
-    Vec2 u = unitOf(worldOf(end) - worldOf(start));
+    Vec2 u = axisUnit(worldOf(start), worldOf(end));
     isShake = true;
     Vec2 rest = thisTransform ? thisTransform->position() : Vec2{};
     Vec2 recoil = rest - alongAxis(u, kRecoil);

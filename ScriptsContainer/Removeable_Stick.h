@@ -61,7 +61,11 @@ private:
     void EmptyHit();
     bool HitNamesThis() const;
     void Move();
+    /// Moves or knocks the pin on the released swipe's flags (the pin's four direction tests).
+    void ActOnSwipe();
 
     sluice::Ref<sluice::SceneObject> hitObject_;
     sluice::Ref<sluice::SceneObject> hitEdgeObject_;
+    /// The pointer at touch-down in screen pixels: a swipe is measured from here.
+    sluice::Vec2 startPixels_;
 };

@@ -7,6 +7,7 @@
 #include "ScriptsContainer/ButtonArgument.h"
 #include "ScriptsContainer/Display_Controller.h"
 #include "ScriptsContainer/Mission_Navigator.h"
+#include "ScriptsContainer/Saturating.h"
 #include "ScriptsContainer/SceneCalls.h"
 #include "ScriptsContainer/ServiceCalls.h"
 #include "platform/engine/Application.h"
@@ -114,7 +115,7 @@ void Store_Manager::Purchase(const Category& category, const std::string& data) 
     } else if (int balance = prefs.getInt("CurrencyTokens"); balance < price) {
         ShowNotEnoughCoinsPopup();
     } else {
-        prefs.setInt("CurrencyTokens", balance - price);
+        prefs.setInt("CurrencyTokens", Saturating::sub(balance, price));
         owned[index] = '1';
         prefs.setString(category.ownershipKey, owned);
         if (category.saveBeforeSelection) prefs.save();
@@ -152,7 +153,7 @@ void Store_Manager::PurchaseCoins(std::string data) {
     auto fields = ButtonArgument::pair(data);
     if (!fields) return badArgument(data);
     auto& prefs = Prefs::instance();
-    prefs.setInt("CurrencyTokens", prefs.getInt("CurrencyTokens") + fields->second);
+    prefs.setInt("CurrencyTokens", Saturating::add(prefs.getInt("CurrencyTokens"), fields->second));
     refreshMenuCoins();
 }
 

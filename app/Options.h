@@ -23,6 +23,12 @@ struct Options {
     /// --profile: headless, draws every frame and prints the frame times and texture memory at the end.
     bool profile = false;
     std::optional<std::string> writeSchema;
+    /// The level tools: --check-mission N prints the checks of mission N as JSON; --solve N plays
+    /// its action sequences (--part K/J: every J-th from the K-th, --samples S at most).
+    std::optional<int> checkMission;
+    std::optional<int> solve;
+    int part = 0, parts = 1;
+    int samples = 2000;
     bool help = false;
 
     /// Throws std::invalid_argument with a one-line message for a bad argument.

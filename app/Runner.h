@@ -23,11 +23,14 @@ public:
 
     /// Loads the first scene; throws on a data error (the message names file, object, field).
     void start();
-    /// Runs until the window closes, the time (--seconds) is up or the replay is done plus a
-    /// moment; returns the process exit code.
+    /// Runs until the window closes, the time (--seconds) is up, SIGINT or SIGTERM comes (128 +
+    /// the signal is returned), or, headless without --seconds, the replay is done and the game
+    /// has come to rest; returns the process exit code.
     int loop();
     /// Runs one frame of `seconds` (headless stepping for tests).
     void frame(float seconds);
+    /// Plays `replay` from now on instead of the --replay file (the level tools' own touches).
+    void setReplay(sluice::Replay replay);
 
     sluice::Application& app() { return *app_; }
     sluice::Prefs& prefs() { return *prefs_; }
@@ -38,8 +41,20 @@ public:
     /// The first scene: --scene, or "Play_Scene" for --mission, or the project's start scene.
     std::string firstScene() const;
 
+    /// Seconds the game must stay at rest after a replay's last action before the run ends.
+    static constexpr double kReplayRest = 3;
+    /// A replay run that never comes to rest ends this long after its last action.
+    static constexpr double kReplayGiveUp = 60;
+    /// Bodies slower than this (m/s) count as at rest.
+    static constexpr float kAtRestSpeed = 0.05f;
+
 private:
     void feedReplay();
+    /// Nothing is due without input: no routine, one-shot timed call, scene load, ending tween,
+    /// service timer or full-screen ad, and no body in motion.
+    bool atRest() const;
+    /// Headless, no --seconds: the replay is done and the game has stayed at rest long enough.
+    bool replayOver();
 
     Options options_;
     std::filesystem::path dataDir_;
@@ -47,6 +62,8 @@ private:
     std::unique_ptr<sluice::Application> app_;
     sluice::Renderer* renderer_ = nullptr;
     std::optional<sluice::Replay> replay_;
+    std::optional<double> replayDoneAt_;
+    std::optional<double> restingSince_;
     int logSink_ = 0;
     FrameProfile profile_;
 };

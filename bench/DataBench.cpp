@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/data/DataLoader.h"
@@ -64,13 +66,24 @@ SLUICE_DESCRIBE(BenchLink) {
 
 constexpr int kCopies = 600;
 
-// A resource folder with the drop template, for the life of the process.
+// The drop template, read from a resource folder of its own. The folder lives only while the
+// template loads: the game's resource folder is pointed back and the folder removed at once, so
+// the benchmarks after these find the game's scenes and /tmp keeps nothing.
 struct DropFiles {
-    fs::path base;
     TemplateRef drop;
     DropFiles() {
         std::string dir = (fs::temp_directory_path() / "sluice_bench_XXXXXX").string();
-        base = mkdtemp(dir.data());
+        if (!mkdtemp(dir.data())) throw std::runtime_error("no temporary folder for the drop benchmark");
+        const fs::path base = dir;
+        const fs::path gameRoot = Resources::root();
+        struct Restore {
+            fs::path base, root;
+            ~Restore() {
+                Resources::setRoot(root);
+                std::error_code ec;
+                fs::remove_all(base, ec);
+            }
+        } restore{base, gameRoot};
         fs::path root = base / "resources";
         fs::create_directories(root / "Templates");
         fs::create_directories(root / "sprites");
@@ -89,7 +102,6 @@ struct DropFiles {
         Resources::setRoot(root);
         drop = DataLoader::loadTemplate("Templates/Drop");
     }
-    ~DropFiles() { fs::remove_all(base); }
 };
 
 DropFiles& files() {

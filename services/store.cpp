@@ -1,6 +1,7 @@
 #include "services/store.h"
 
 #include "ScriptsContainer/Display_Controller.h"
+#include "ScriptsContainer/Saturating.h"
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
@@ -94,12 +95,12 @@ void store::AskForVideo(const Pack& pack) {
 
 void store::Give(const Pack& pack) {
     auto& prefs = Prefs::instance();
-    int progress = prefs.getInt(pack.progressKey) + 1;
+    int progress = Saturating::add(prefs.getInt(pack.progressKey), 1);
     prefs.setInt(pack.progressKey, progress);
     int needed = this->*pack.videos;
-    if (auto* label = (this->*pack.label).get()) label->setText(std::to_string(needed - progress));
+    if (auto* label = (this->*pack.label).get()) label->setText(std::to_string(Saturating::sub(needed, progress)));
     if (progress < needed) return;
-    int balance = prefs.getInt("CurrencyTokens") + pack.coins;
+    int balance = Saturating::add(prefs.getInt("CurrencyTokens"), pack.coins);
     prefs.setInt("CurrencyTokens", balance);
     if (auto* menu = Display_Controller::_instance)
         if (auto* coins = menu->currencyTokensText.get()) coins->setText(std::to_string(balance));

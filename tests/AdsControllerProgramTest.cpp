@@ -117,6 +117,8 @@ TEST_F(AdsInProgram, AReplayTapOnTheCloseButtonEndsTheVideoWithoutReward) {
 TEST_F(AdsInProgram, OfflineNothingLoadsAndTheVideoButtonsSayWhy) {
     start(true);
     run(5);
+    EXPECT_EQ(sluice::Log::count("Ads: the network is off; ads are skipped"), 1);
+    for (const auto& line : sluice::Log::lines()) EXPECT_EQ(line.rfind("Ads: loading", 0), std::string::npos) << line;
     EXPECT_EQ(ads_->rewardedAd, 0);
     EXPECT_EQ(ads_->appOpenAd, 0);
     EXPECT_EQ(ads_->_nativeOverlayAd, 0);

@@ -328,6 +328,9 @@ TEST_F(AudioTest, MixerPlaysStopsMutesAndPausesChannels) {
     looped.setMute(true);
     EXPECT_TRUE(looped.isPlaying());
 
+    // The mixer keeps the tick of a pause as its "paused" flag, so a pause in SDL's first
+    // millisecond reads as no pause at all: let the clock start first.
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     app_->notifyAppPause(true);
     EXPECT_EQ(Mix_Paused(-1), 2);
     app_->notifyAppPause(false);

@@ -2,6 +2,7 @@
 // labels, and one rewarded video paying every pack that asked for it.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -124,6 +125,16 @@ TEST_F(CoinPacks, EachPackCountsItsVideosAndGrantsItsCoinsOnTheLast) {
     }
 }
 
+TEST_F(CoinPacks, AGrantOnAFullPurseAndAProgressAtTheTopStopThere) {
+    prefs().setInt("CurrencyTokens", INT_MAX - 1000);
+    prefs().setInt(kPacks[0].progressKey, INT_MAX);
+    start();
+    kPacks[0].give(*packs_);
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    EXPECT_EQ(menuCoins(), std::to_string(INT_MAX));
+    EXPECT_EQ(prefs().getInt(kPacks[0].progressKey, -1), 0);
+}
+
 TEST_F(CoinPacks, LabelsStartFromTheStoredProgressAndAProgressAtTheCountGrantsOnTheNextVideo) {
     // The needed count may have been lowered since the videos were watched.
     struct Case {
@@ -200,6 +211,19 @@ TEST_F(CoinPacks, ThePrivacyButtonOpensTheConfiguredPage) {
     packs_->privacyPolicyUrl = "https://publisher.example/privacy";
     packs_->privacyftn();
     EXPECT_EQ(opened, "https://publisher.example/privacy");
+    // Only a web page: the address goes to the system's opener as it stands.
+    for (const char* bad : {"file:///etc/passwd", "--help", "javascript:alert(1)", "https://a.example/ --new-window", "ftp://x.example/"}) {
+        SCOPED_TRACE(bad);
+        opened.clear();
+        Log::clear();
+        packs_->privacyPolicyUrl = bad;
+        packs_->privacyftn();
+        EXPECT_EQ(opened, "");
+        EXPECT_EQ(Log::count(std::string("Not opening \"") + bad + "\": only http:// and https:// addresses are opened"), 1);
+    }
+    packs_->privacyPolicyUrl = "HTTP://publisher.example/privacy";
+    packs_->privacyftn();
+    EXPECT_EQ(opened, "HTTP://publisher.example/privacy");
     Device::setUrlOpener(nullptr);
 }
 

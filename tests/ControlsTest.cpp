@@ -26,7 +26,10 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "tests/HeadlessMission.h"
 
 using namespace sluice;
 namespace fs = std::filesystem;
@@ -93,11 +96,12 @@ protected:
 
     /// A pin `length` long at `at`, pulled out along the unit vector `pull`: a kinematic grab
     /// area on "Drag", its trail markers and the marker just past its tip. A slanted pin is
-    /// turned; a straight one keeps its markers exactly on its axis.
-    SceneObject* pin(const std::string& name, Vec2 at, Vec2 pull, float length = 2) {
+    /// turned; a straight one keeps its markers exactly on its axis unless `turned` asks for it
+    /// to be built pulled right and turned round, as the levels build theirs.
+    SceneObject* pin(const std::string& name, Vec2 at, Vec2 pull, float length = 2, bool turned = false) {
         auto root = node(name, at, "Drag");
         root->setTag("Pin");
-        bool slanted = pull.x != 0 && pull.y != 0;
+        bool slanted = (pull.x != 0 && pull.y != 0) || turned;
         Vec2 axis = pull;
         if (slanted) {
             root->setLocalRotation(std::atan2(pull.y, pull.x) * 180 / 3.14159265f);
@@ -223,7 +227,13 @@ protected:
 const Vec2 kLeft{-1, 0}, kRight{1, 0}, kUp{0, -1}, kDown{0, 1};
 
 TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
-    pin("FarPin", {0, -7}, {-1, 0});  // somewhere else: the swipes start on no pin
+    // The swipes start on a pin whose tip is blocked, so every accepted one knocks and the pin
+    // stays where the next swipe starts.
+    Vec2 from{400, 500};
+    Vec2 at = Camera::main()->screenToWorld(from);
+    pin("Pin", at, {-1, 0}, 3);
+    dragBlock("Stone", at + Vec2{-1.65f, 0});
+    frames(2);
     struct Case {
         const char* what;
         Vec2 delta;  // screen px
@@ -242,12 +252,13 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
         {"too short over both axes together", {26, -26}, 0.2f, nullptr, ""},
         {"diagonal up counts vertical", {60, -60}, 0.2f, "Swipe Up", "U"},
         {"diagonal down counts vertical", {-60, 60}, 0.2f, "Swipe Down", "D"},
+        // Measured in pixels before they become screen widths, so rounding cannot tip these.
+        {"pixel diagonal up-right counts vertical", {41, -41}, 0.2f, "Swipe Up", "U"},
+        {"pixel diagonal down-left counts vertical", {-41, 41}, 0.2f, "Swipe Down", "D"},
         {"too slow", {300, 0}, 0.6f, nullptr, ""},
     };
-    Vec2 from{540, 600};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Removeable_Stick::dragRight = Removeable_Stick::dragLeft = Removeable_Stick::dragUp = Removeable_Stick::dragDown = false;
         Log::clear();
         swipe(from, from + c.delta, c.secs);
         EXPECT_EQ(linesStartingWith("Swipe "), c.line ? 1 : 0);
@@ -255,7 +266,7 @@ TEST_F(ControlsTest, SwipesAreClassifiedInScreenWidthsWithDiagonalsVertical) {
             EXPECT_TRUE(Log::contains(c.line));
         }
         EXPECT_EQ(flags(), c.flags);
-        EXPECT_EQ(linesStartingWith("hit : "), 0);  // begun on no pin
+        seconds(0.3f);  // the knock ends and clears the flags
     }
 }
 
@@ -361,65 +372,151 @@ TEST_F(ControlsTest, VerticalAndDiagonalPinsGoBySignsOfTheirAxis) {
     }
 }
 
-TEST_F(ControlsTest, DirectionFlagsOutliveTheirSwipeAndAreSharedByAllPins) {
-    SceneObject* a = pin("PinA", {2, 4}, {-1, 0});
-    frames(2);
-    Vec2 empty = px({-3, 0});
+TEST_F(ControlsTest, AGestureActsOnlyOnThePinItStartedOn) {
+    // Whatever came before, a right swipe on a pin pulled right pulls it, and a touch on a pin
+    // does nothing before its own swipe is released.
+    struct Case {
+        const char* what;
+        bool swipeFirst;  // else a tap
+        const char* on;   // "empty", "block" or "other pin"
+        Vec2 dir;
+        const char* flagsLeft;  // until the next touch-down
+    };
+    const Case cases[] = {
+        {"left swipe on empty space", true, "empty", kLeft, ""},
+        {"up swipe on empty space", true, "empty", kUp, ""},
+        {"left swipe on something draggable", true, "block", kLeft, ""},
+        {"tap on empty space", false, "empty", {}, ""},
+        {"left swipe on another pin that cannot go left", true, "other pin", kLeft, "L"},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string n = std::to_string(round);
+        Vec2 at{-2, 7.0f - 3.0f * round++};
+        SceneObject* p = pin("Pin" + n, at, {1, 0});
+        SceneObject* other = pin("Up" + n, at + Vec2{4.5f, 0}, {0, 1});
+        SceneObject* block = dragBlock("Stone" + n, at + Vec2{3, -0.8f});
+        frames(2);
+        Vec2 where = std::string(c.on) == "empty" ? px(at + Vec2{2, 1}) : px((std::string(c.on) == "block" ? block : other)->position());
+        if (c.swipeFirst) {
+            swipe(where, where + c.dir * 150);
+        } else {
+            tap(where);
+        }
+        frames(2);
+        EXPECT_EQ(flags(), c.flagsLeft);
+        EXPECT_FLOAT_EQ(other->position().y, at.y);
 
-    // With a single pin, a swipe begun on no pin leaves its flag, and touching the pin later
-    // acts on it the next frame, before any release.
-    swipe(empty, empty + kLeft * 150);
-    EXPECT_EQ(flags(), "L");
-    float x0 = a->position().x;
-    Vec2 onA = px(a->position());
-    press(onA);
-    EXPECT_FLOAT_EQ(a->position().x, x0);  // the touch-down frame only looks
-    frames(3);
-    EXPECT_LT(a->position().x, x0 - 0.3f);
-    Input::feedUp(onA);  // too short a gesture: forgotten, the pin halts
-    frames(1);
-    float halted = a->position().x;
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
+        // An up swipe over a single frame leaves the other pins no frame in which to clear
+        // what came before: it must still do nothing to a pin pulled right.
+        Input::feedDown(px(p->position()));
+        frames(1);
+        Input::feedUp(px(p->position()) + kUp * 150);
+        frames(1);
+        EXPECT_FALSE(p->getComponent<Removeable_Stick>()->isShake);
+        EXPECT_FLOAT_EQ(p->position().x, at.x);
 
-    // Touching empty space halts a travelling pin where it is; the flag stays, so touching the
-    // pin resumes it at once.
-    swipeOn(a, kLeft);
-    frames(2);
-    press(empty);
-    halted = a->position().x;
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
-    EXPECT_EQ(flags(), "L");
-    Input::feedUp(empty);
-    frames(1);
-    onA = px(a->position());
-    press(onA);
-    frames(2);
-    EXPECT_LT(a->position().x, halted - 0.2f);
-    Input::feedUp(onA);
-    frames(1);
+        press(px(p->position()));
+        frames(3);
+        EXPECT_FLOAT_EQ(p->position().x, at.x);
+        EXPECT_FALSE(p->getComponent<Removeable_Stick>()->isShake);
+        Input::feedUp(px(p->position()));  // too short a gesture: forgotten
+        frames(1);
 
-    // A new pin clears the flags; a touch on it clears them again for everyone, so the first
-    // pin does not resume without a new swipe.
-    SceneObject* b = pin("PinB", {2, -4}, {-1, 0});
-    EXPECT_EQ(flags(), "");
-    swipeOn(a, kLeft);
-    frames(1);
-    EXPECT_EQ(flags(), "L");
-    press(px(b->position()));
-    frames(1);
-    EXPECT_EQ(flags(), "");
-    halted = a->position().x;
-    Input::feedUp(px(b->position()));
-    frames(1);
-    onA = px(a->position());
-    press(onA);
-    frames(5);
-    EXPECT_FLOAT_EQ(a->position().x, halted);
-    EXPECT_FLOAT_EQ(b->position().x, 2);
-    Input::feedUp(onA);
-    frames(1);
+        swipeOn(p, kRight);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        EXPECT_TRUE(stick->isMoving);
+        EXPECT_FALSE(stick->isShake);
+        seconds(1.2f);
+        EXPECT_NEAR(p->position().x - at.x, 9.08f, 0.1f);
+    }
+}
+
+TEST_F(ControlsTest, ATravellingPinGoesOnToItsParkWhateverIsTouchedNext) {
+    enum Touch { EmptySpace, OtherPin, Rope, ItselfTap, ItselfWrongWay, ItselfAgain };
+    struct Case {
+        const char* what;
+        Touch touch;
+    };
+    const Case cases[] = {
+        {"tap on empty space", EmptySpace},
+        {"tap on another pin", OtherPin},
+        {"tap on a rope", Rope},
+        {"tap on the pin itself", ItselfTap},
+        {"swipe the wrong way on it", ItselfWrongWay},
+        {"swipe the right way on it again", ItselfAgain},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string n = std::to_string(round);
+        Vec2 at{3, 7.0f - 2.5f * round++};
+        SceneObject* p = pin("Pin" + n, at, {-1, 0});
+        SceneObject* other = pin("Other" + n, at + Vec2{-5, -1.2f}, {0, 1});
+        rope("Rope" + n, at + Vec2{1.5f, 1}, "Thread" + n, 1);
+        frames(2);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        swipeOn(p, kLeft);
+        seconds(0.3f);  // a third of the way out
+        ASSERT_LT(p->position().x, at.x - 2);
+        switch (c.touch) {
+            case EmptySpace: tap(px(at + Vec2{0, 1})); break;
+            case OtherPin: tap(px(other->position())); break;
+            case Rope: tap(px(at + Vec2{1.5f, 1})); break;
+            case ItselfTap: tap(px(p->position())); break;
+            case ItselfWrongWay: swipeOn(p, kRight); break;
+            case ItselfAgain: swipeOn(p, kLeft); break;
+        }
+        EXPECT_FALSE(stick->isShake);
+        seconds(1.0f);
+        EXPECT_NEAR(at.x - p->position().x, 9.08f, 0.1f);
+        EXPECT_FLOAT_EQ(stick->sensitivity, 0);
+        EXPECT_FLOAT_EQ(other->position().y, at.y - 1.2f);
+        seconds(0.5f);
+        EXPECT_NEAR(at.x - p->position().x, 9.08f, 0.1f);
+    }
+}
+
+TEST_F(ControlsTest, TurnedPinsHaveNoAxisInTheDirectionTheyWereTurnedFrom) {
+    // Built pulled right and turned, as the levels build them: the turn leaves a crumb of the
+    // other axis, which must not make a cross swipe move or knock the pin.
+    struct Case {
+        const char* what;
+        Vec2 pull;
+        Vec2 dir;
+        bool travels;
+        Vec2 at;  // near the axes, where a crumb of a unit survives the addition
+    };
+    const Case cases[] = {
+        {"turned round, up swipe (the sword pin's place)", {-1, 0}, kUp, false, {-3.8f, -3.5f}},
+        {"turned round, down swipe", {-1, 0}, kDown, false, {0.5f, 0}},
+        {"turned round, left swipe", {-1, 0}, kLeft, true, {0.5f, 3}},
+        {"turned up, left swipe", {0, 1}, kLeft, false, {0, 6}},
+        {"turned up, right swipe", {0, 1}, kRight, false, {0.05f, -6}},
+        {"turned up, up swipe", {0, 1}, kUp, true, {0, -9}},
+        {"turned down, right swipe", {0, -1}, kRight, false, {0, 9}},
+        {"turned down, left swipe", {0, -1}, kLeft, false, {0, 12}},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vec2 at = c.at;
+        SceneObject* p = pin("Pin" + std::to_string(round++), at, c.pull, 2, true);
+        frames(2);
+        auto* stick = p->getComponent<Removeable_Stick>();
+        swipeOn(p, c.dir);
+        bool shook = stick->isShake;
+        seconds(0.3f);
+        EXPECT_FALSE(shook);
+        if (c.travels) {
+            EXPECT_GT(Vec2::dot(p->position() - at, c.pull), 2.0f);
+        } else {
+            EXPECT_FALSE(stick->isMoving);
+            EXPECT_LT(Vec2::distance(p->position(), at), 1e-5f);
+        }
+        seconds(1.2f);
+    }
 }
 
 TEST_F(ControlsTest, DecidedMissionFreezesPinsAndBars) {
@@ -601,6 +698,53 @@ TEST_F(ControlsTest, TouchHintWaitsForARopeWhileActionHintsGoOnAnyControl) {
     tap(px({-3, -5}));
     EXPECT_FALSE(touch->activeSelf());
     EXPECT_FALSE(Hanging_Thread::ActionPerformedTutorialWork.hasSubscribers());
+}
+
+class RopeInMission : public HeadlessMission {};
+
+TEST_F(RopeInMission, ACutSnapsAudiblyAndItsTwoEndsFallAway) {
+    startMission("controls_rope", 9, {{"TryCount", 3}, {"CurrencyTokens", 200}});
+    run(0.5f);
+    auto& scenes = Application::current().scenes();
+    auto cutPieces = [&] {
+        std::vector<SceneObject*> out;
+        for (auto* art : scenes.findComponents<SpriteRenderer>())
+            if (art->object().name() == "Cut Rope") out.push_back(&art->object());
+        return out;
+    };
+    auto playing = [&](const std::string& clip) {
+        for (auto* source : scenes.findComponents<AudioSource>())
+            if (source->clip().name == clip && source->isPlaying()) return true;
+        return false;
+    };
+    ASSERT_TRUE(cutPieces().empty());
+    EXPECT_FALSE(playing("rope_cut"));
+
+    // The rope hangs from (2.5, 1) down to the chest; cut it a third of the way down.
+    Vec2 at = Camera::main()->worldToScreen({2.5f, 0});
+    Input::feedDown(at);
+    run(1 / 60.0f);
+    Input::feedUp(at);
+    run(1 / 60.0f);
+    EXPECT_TRUE(playing("rope_cut"));
+    std::vector<SceneObject*> pieces = cutPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    float lengths = 0;
+    std::vector<float> startY;
+    for (SceneObject* p : pieces) {
+        lengths += p->getComponent<SpriteRenderer>()->size().y;
+        startY.push_back(p->position().y);
+    }
+    EXPECT_NEAR(lengths, 3.0f, 0.05f);  // between them, the whole rope
+    Ref<SceneObject> upper(pieces[0]), lower(pieces[1]);
+    run(0.4f);
+    ASSERT_TRUE(upper && lower);
+    EXPECT_LT(upper->position().y, startY[0] - 0.3f);
+    EXPECT_LT(lower->position().y, startY[1] - 0.3f);
+    EXPECT_LT(upper->getComponent<SpriteRenderer>()->color().a, 0.9f);  // fading as it goes
+    run(0.6f);
+    EXPECT_FALSE(upper);
+    EXPECT_FALSE(lower);
 }
 
 TEST(ControlsHints, LeaveNoListenersBehindWithTheirScene) {

@@ -289,10 +289,39 @@ struct ErrorCase {
 
 std::string sceneWith(const std::string& object) { return R"({"name": "Bad", "objects": [)" + object + "]}"; }
 
+// `levels` objects named A, each the only child of the one above.
+std::string nested(int levels) {
+    std::string s;
+    for (int i = 0; i < levels; ++i) s += i + 1 < levels ? R"({"name": "A", "children": [)" : R"({"name": "A"})";
+    for (int i = 1; i < levels; ++i) s += "]}";
+    return s;
+}
+std::string nestedPath(int levels) {
+    std::string s = "A";
+    for (int i = 1; i < levels; ++i) s += "/A";
+    return s;
+}
+// Templates/T0 holds an instance of T1, which holds one of T2, and so on.
+std::vector<std::pair<std::string, std::string>> templateChain(int length) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < length; ++i)
+        files.emplace_back("Templates/T" + std::to_string(i) + ".json",
+                           i + 1 < length ? R"({"root": {"name": "T", "children": [{"template": "Templates/T)" + std::to_string(i + 1) + "\"}]}}"
+                                          : std::string(R"({"root": {"name": "T"}})"));
+    return files;
+}
+
 TEST_F(DataFiles, EveryFaultNamesFileObjectAndField) {
     const std::string bad = "resources/scenes/Bad.json";
     const std::string pin = R"({"root": {"name": "Pin", "components": [{"type": "DataProbe"}],
                                "children": [{"name": "Stick"}]}})";
+    // What the names below that climb out of their folders would reach: each loads as it stands.
+    fs::create_directories(base_ / "outside");
+    std::ofstream(base_ / "outside" / "tpl.json") << R"({"root": {"name": "Evil"}})";
+    std::ofstream(base_ / "outside" / "evil.json") << R"({"name": "../../outside/evil", "objects": []})";
+    std::ofstream(base_ / "outside" / "evil.svg") << "<svg/>";
+    std::ofstream(base_ / "outside" / "evil.wav") << "";
+    const std::string outsideTemplate = (base_ / "outside" / "tpl").string();
     const std::vector<ErrorCase> cases = {
         {"bad JSON", {{"scenes/Bad.json", "{\"name\": \"Bad\",\n \"objects\": [\n   {\"name\": \"A\",}\n]}"}},
          "Bad", bad, "bad JSON at line 3, column 17: syntax error"},
@@ -382,6 +411,45 @@ TEST_F(DataFiles, EveryFaultNamesFileObjectAndField) {
          "Bad", bad + ": object \"Pin\", key \"set[0]\"", "missing required key \"value\""},
         {"template file without root", {{"Templates/Empty.json", R"({"_": "nothing"})"}}, "Templates/Empty",
          "resources/Templates/Empty.json", "missing required key \"root\""},
+        {"number too large for a double", {{"scenes/Bad.json", sceneWith("{\"name\": \"A\",\n \"position\": [1e400, 0]}")}}, "Bad",
+         bad, "bad JSON at line 2, column 19: number overflow parsing '1e400'"},
+        {"position far out", {{"scenes/Bad.json", sceneWith(R"({"name": "A", "position": [1e308, 0]})")}}, "Bad",
+         bad + ": object \"A\", key \"position\"", "the value 1e+308 is out of range (at most 10000 either way)"},
+        {"rotation far out", {{"scenes/Bad.json", sceneWith(R"({"name": "A", "rotation": 1e30})")}}, "Bad",
+         bad + ": object \"A\", key \"rotation\"", "out of range"},
+        {"float field past a float", {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "DataProbe", "speed": 1e300}]})")}},
+         "Bad", bad + ": object \"A\", component DataProbe, field \"speed\"", "the value 1e+300 is too large"},
+        {"point field far out", {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "DataProbe", "at": [0, -2e4]}]})")}},
+         "Bad", bad + ": object \"A\", component DataProbe, field \"at\"", "out of range"},
+        {"a folder for a scene file", {{"scenes/Bad.json/x", "{}"}}, "Bad", bad, "is a folder, not a file"},
+        {"objects nested too deep", {{"scenes/Bad.json", sceneWith(nested(65))}}, "Bad",
+         bad + ": object \"" + nestedPath(64) + "\", key \"children\"", "objects nested deeper than 64 levels"},
+        {"objects nested deep enough to overflow the stack", {{"scenes/Bad.json", sceneWith(nested(20000))}}, "Bad",
+         bad + ": object \"" + nestedPath(64) + "\", key \"children\"", "objects nested deeper than 64 levels"},
+        {"a deep template placed deep",
+         {{"Templates/Deep.json", "{\"root\": " + nested(64) + "}"},
+          {"scenes/Bad.json", sceneWith(R"({"name": "A", "children": [{"template": "Templates/Deep", "name": "D"}]})")}},
+         "Bad", bad + ": object \"A/D\", key \"template\"", "template Templates/Deep is 64 levels deep"},
+        {"templates needing each other too deep", templateChain(70), "Templates/T0", "resources/Templates/T63.json: object \"T/[0]\", key \"template\"",
+         "templates need each other more than 64 deep (from Templates/T0)"},
+        {"template name climbing out", {{"scenes/Bad.json", sceneWith(R"({"template": "../outside/tpl"})")}}, "Bad",
+         bad + ": object \"[0]\", key \"template\"", "template name \"../outside/tpl\" leads outside resources"},
+        {"template name from the root", {{"scenes/Bad.json", sceneWith("{\"template\": \"" + outsideTemplate + "\"}")}}, "Bad",
+         bad + ": object \"[0]\", key \"template\"", "template name \"" + outsideTemplate + "\" leads outside resources"},
+        {"template field climbing out",
+         {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "DataProbe", "spawn": "../outside/tpl"}]})")}},
+         "Bad", bad + ": object \"A\", component DataProbe, field \"spawn\"", "leads outside resources"},
+        {"sprite name climbing out",
+         {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "DataProbe", "sprite": "../../outside/evil"}]})")}},
+         "Bad", bad + ": object \"A\", component DataProbe, field \"sprite\"", "leads outside resources/sprites"},
+        {"sound name climbing out",
+         {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "DataProbe", "sound": "../../outside/evil"}]})")}},
+         "Bad", bad + ": object \"A\", component DataProbe, field \"sound\"", "leads outside resources/sounds"},
+        {"skeleton name climbing out",
+         {{"scenes/Bad.json", sceneWith(R"({"name": "A", "components": [{"type": "SkeletonAnimation", "skeleton": "../../outside/evil"}]})")}},
+         "Bad", bad + ": object \"A\", component SkeletonAnimation, field \"skeleton\"", "leads outside resources/skeletons"},
+        {"scene name climbing out", {{"scenes/Other.json", "{}"}}, "../../outside/evil", "resources/scenes/../../outside/evil.json",
+         "the scene name \"../../outside/evil\" leads outside resources/scenes"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,7 +461,8 @@ TEST_F(DataFiles, EveryFaultNamesFileObjectAndField) {
         });
         EXPECT_EQ(msg.substr(0, c.where.size() + 2), c.where + ": ") << msg;
         EXPECT_NE(msg.find(c.problem), std::string::npos) << msg;
-        for (auto& [rel, text] : c.files) fs::remove(root_ / rel);
+        fs::remove_all(root_ / "scenes");
+        fs::remove_all(root_ / "Templates");
     }
     EXPECT_EQ(liveProbes(), 0);
 }
@@ -446,6 +515,15 @@ TEST_F(DataFiles, InstalledLoaderBuildsScenesAndCopiesThatWakeWholeBeforeStartin
     // A bad scene throws and the running one stays.
     EXPECT_THROW(app.scenes().loadSceneNow("Bad"), DataError);
     EXPECT_EQ(app.scenes().activeScene()->name(), "Level");
+    // Asked for while playing (a menu button), it is logged and the game goes on in the old one.
+    Log::clear();
+    app.scenes().loadScene("Bad");
+    EXPECT_NO_THROW(app.frame(1 / 60.0f));
+    EXPECT_EQ(app.scenes().activeScene()->name(), "Level");
+    EXPECT_EQ(app.scenes().activeScene()->find("Holder"), holder);
+    ASSERT_FALSE(Log::lines().empty());
+    EXPECT_EQ(Log::lines().back().rfind("Scene Bad not loaded, staying in Level: resources/scenes/Bad.json: object \"A\"", 0), 0u)
+        << Log::lines().back();
 
     // A bad template is logged and hands out nothing.
     Log::clear();

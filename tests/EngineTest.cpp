@@ -365,4 +365,26 @@ TEST(RandomTest, SeededSourceRepeatsAndStaysInRange) {
     }
 }
 
+// A long run keeps only the newest lines in memory; the sinks (the log file) see every one.
+TEST(LogTest, MemoryKeepsTheNewestLinesAndSinksGetAll) {
+    Log::clear();
+    Log::setEcho(false);
+    std::size_t sunk = 0;
+    std::string lastSunk;
+    int sink = Log::addSink([&](std::string_view line) { ++sunk; lastSunk = line; });
+    const std::size_t written = 5 * Log::kTail + 3;
+    for (std::size_t i = 0; i < written; ++i) Log::write("line " + std::to_string(i));
+    Log::removeSink(sink);
+    const auto& kept = Log::lines();
+    EXPECT_EQ(sunk, written);
+    EXPECT_EQ(lastSunk, "line " + std::to_string(written - 1));
+    EXPECT_GE(kept.size(), Log::kTail);
+    EXPECT_LE(kept.size(), 2 * Log::kTail);
+    // The newest lines, in order, with none missing.
+    const std::size_t first = written - kept.size();
+    for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], "line " + std::to_string(first + i));
+    EXPECT_TRUE(Log::contains("line " + std::to_string(written - 1)));
+    Log::clear();
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "platform/ui/Button.h"
 #include "services/AdsController.h"
 #include "tests/HeadlessMission.h"
+#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -115,14 +117,30 @@ TEST_F(InMissionRewards, DoublingAddsTheRewardOnceMoreAndCountsUpAgain) {
     EXPECT_EQ(screens_->inPlayCTOnHand->text(), "1160");
 }
 
-TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAt100) {
+TEST_F(InMissionRewards, ABalanceAtTheTopStaysThereThroughTheRewardAndItsDoubling) {
+    auto& types = Mission_Controller::_instance->levelTypeLst;
+    types[static_cast<std::size_t>(Mission_Controller::_instance->onGoingMissionIndex - 1)] = Mission_Controller::PRINCESS;
+    game_->currenyTokensOnHand = INT_MAX - 10;
+    game_->MissionSucceeded();
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    run(6.1f);
+    screens_->GiveMultiplyReward();
+    EXPECT_EQ(prefs().getInt("CurrencyTokens"), INT_MAX);
+    EXPECT_EQ(game_->currenyTokensOnHand, INT_MAX);
+    run(2.7f);
+    EXPECT_EQ(screens_->inPlayCTOnHand->text(), std::to_string(INT_MAX));
+}
+
+TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAfterTheLastBuilt) {
     struct Case {
+        int built;
         int selected, closed;
         int closedAfter, selectedAfter;
     };
-    const Case cases[] = {{7, 7, 8, 8}, {3, 9, 9, 4}, {100, 100, 100, 1}};
+    const Case cases[] = {{100, 7, 7, 8, 8}, {100, 3, 9, 9, 4}, {100, 100, 100, 100, 1}, {12, 12, 12, 13, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
+        MissionShelf shelf(c.built);
         prefs().setInt("SelectedMission", c.selected);
         prefs().setInt("ClosedMission", c.closed);
         screens_->PassOverReward();

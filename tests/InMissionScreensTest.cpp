@@ -27,6 +27,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/HeadlessMission.h"
+#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -217,15 +218,24 @@ TEST_F(InMissionScreens, PauseAfterTheOutcomeDoesNothing) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
-TEST_F(InMissionScreens, NextMissionWrapsFrom100To1AndReloads) {
-    for (auto [from, to] : {std::pair{7, 8}, std::pair{100, 1}}) {
-        prefs().setInt("SelectedMission", from);
+// Next wraps after the last mission that has a level: 100 when all are built, else the last built.
+TEST_F(InMissionScreens, NextMissionWrapsAfterTheLastBuiltMissionAndReloads) {
+    struct Case {
+        int built, from, to;
+    };
+    const Case cases[] = {{100, 7, 8}, {100, 100, 1}, {12, 11, 12}, {12, 12, 1}, {12, 50, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.built << " built, from " << c.from);
+        MissionShelf shelf(c.built);
+        prefs().setInt("SelectedMission", c.from);
         In_Mission_Menus_Manager::_instance->MissionUpcoming();
-        EXPECT_EQ(prefs().getInt("SelectedMission"), to);
+        EXPECT_EQ(prefs().getInt("SelectedMission"), c.to);
         EXPECT_TRUE(Application::current().scenes().loadPending());
-        prefs().setInt("SelectedMission", 1);
         run(0.05f);
         EXPECT_EQ(Application::current().scenes().activeScene()->name(), "Play_Scene");
+        ASSERT_NE(Mission_Controller::_instance, nullptr);
+        EXPECT_EQ(Mission_Controller::_instance->onGoingMissionIndex, c.to);
+        EXPECT_NE(Mission_Controller::_instance->onGoingMission.get(), nullptr);
     }
 }
 

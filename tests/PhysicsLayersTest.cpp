@@ -84,7 +84,8 @@ TEST_F(LayersTest, BrokenFilesNameTheFileAndField) {
          "layerCollisions[0].b: unknown layer \"Lava\""},
         {R"({"layers": ["A"], "layerCollisions": [{"a": "A", "b": "A", "collide": "no"}]})",
          "layerCollisions[0].collide: expected true or false, got string"},
-        {R"({"layers": [)", "not valid JSON"},
+        {R"({"layers": [)", "bad JSON at line 1"},
+        {R"({"layers": ["A"], "gravity": 1e400})", "bad JSON at line 1, column 34: number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -254,6 +257,8 @@ TEST_P(PrefsCorruptTest, IsKeptAsideByteForByteAndTheStoreStartsFresh) {
     const std::string tail = "; kept as " + kept.string() + ", starting from defaults";
     ASSERT_GE(line.size(), tail.size());
     EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+    // The file's own bytes may be quoted in the reason, but only as printable text.
+    for (unsigned char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "byte " << int(c) << " in: " << line;
 
     p.setInt("level", 4);
     p.endFrame();
@@ -266,6 +271,8 @@ INSTANTIATE_TEST_SUITE_P(
     Inputs, PrefsCorruptTest,
     ::testing::Values(
         CorruptCase{"Garbage", std::string("\x00\xff\xfe\x7fgarbage\x01\n", 13)},
+        CorruptCase{"GarbageInAString", "{\"version\":1,\"ints\":{},\"strings\":{\"n\":\"caf\xff\xfe\x1b[2J\"}}"},
+        CorruptCase{"GarbageKey", "{\"version\":1,\"ints\":{\"\\u001b]0;x\\u0007\\u00ff\":1.5},\"strings\":{}}"},
         CorruptCase{"Truncated", R"({"version":1,"ints":{"level":3},"strings":{"na)"},
         CorruptCase{"Empty", ""},
         CorruptCase{"NotAnObject", "[1,2,3]"},
@@ -278,6 +285,69 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"IntAsString", R"({"version":1,"ints":{},"strings":{"name":3}})"},
         CorruptCase{"KeyOfBothTypes", R"({"version":1,"ints":{"k":1},"strings":{"k":"a"}})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Run in a child with a deadline: a store that waited on a pipe or read an endless device would
+// hang or eat the machine's memory.
+TEST_F(PrefsTest, WhatIsNoRegularFileOrTooBigIsKeptAsideUnread) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); }, "(not a regular file)"},
+        {"a link to an endless device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "(not a regular file)"},
+        {"a folder", [](const fs::path& f) { fs::create_directory(f); }, "(a folder, not a file)"},
+        {"past the size cap", [](const fs::path& f) { writeBytes(f, ""); fs::resize_file(f, (16u << 20) + 1); }, "(larger than 16 MB)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        c.make(file());
+        const fs::path logFile = root_ / "child.log";
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__)
+            rlimit cap{2ul << 30, 2ul << 30};
+            ::setrlimit(RLIMIT_AS, &cap);
+#endif
+            // Whatever happens here ends here: the child must never go on running the tests.
+            int code = 3;
+            try {
+                Log::clear();
+                {
+                    Prefs p(dir_);
+                    code = p.getInt("level", 7) == 7 ? 0 : 2;
+                }
+                std::ofstream out(logFile, std::ios::trunc);
+                for (const auto& l : Log::lines()) out << l << '\n';
+            } catch (...) {
+                code = 4;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int waited = 0; waited < 2000 && done == 0; ++waited) {
+            done = ::waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (done == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            ADD_FAILURE() << "the store did not start within 10 s";
+            continue;
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        const std::string log = readBytes(logFile);
+        EXPECT_NE(log.find("Preferences file " + file().string() + " could not be read " + c.reason + "; kept as "), std::string::npos)
+            << log;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(file())));
+        EXPECT_EQ(corruptCopies(dir_).size(), 1u);
+    }
+}
 
 TEST_F(PrefsTest, CorruptCopyNeverReplacesAnEarlierOne) {
     fs::create_directories(dir_);

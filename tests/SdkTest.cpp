@@ -434,9 +434,29 @@ TEST_F(SettingsFileTest, ErrorsNameTheFileAndTheKey) {
     }
     nlohmann::json missing = base;
     missing["remote"].erase("fetchSeconds");
-    EXPECT_NE(errorOf(missing).find("\"remote.fetchSeconds\" is missing"), std::string::npos);
+    EXPECT_NE(errorOf(missing).find("\"remote.fetchSeconds\": missing"), std::string::npos);
     fs::remove(dir / "res" / "services.json");
     EXPECT_THROW(ServicesSettings::load(dir / "res"), std::runtime_error);
+}
+
+TEST_F(SettingsFileTest, FilesThatAreNoSettingsAreNamed) {
+    const fs::path file = dir / "res" / "services.json";
+    auto messageOf = [&] {
+        try {
+            ServicesSettings::load(dir / "res", dir / "data");
+        } catch (const std::runtime_error& e) {
+            return std::string(e.what());
+        }
+        return std::string("(loaded)");
+    };
+    // A number past a double, where the parser gives up without saying where.
+    std::string text = base.dump();
+    text.insert(text.rfind('}'), ",\n\"big\": 1e400");
+    std::ofstream(file) << text;
+    EXPECT_EQ(messageOf().rfind(file.string() + ": bad JSON at line 2, column 12: number overflow parsing '1e400'", 0), 0u) << messageOf();
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(messageOf(), file.string() + ": is a folder, not a file");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -340,6 +341,23 @@ TEST_F(Store, TheCoinGrantAddsItsSecondNumberAndRefusesBadData) {
     }
     EXPECT_EQ(prefs().getInt("CurrencyTokens"), 850);
     EXPECT_FALSE(purchasePopupOpen());
+}
+
+TEST_F(Store, CoinsStopAtTheEndsOfTheirRange) {
+    struct Case {
+        int balance;
+        const char* data;
+        int after;
+    };
+    const Case cases[] = {{INT_MAX - 100, "0,250", INT_MAX}, {INT_MIN + 100, "0,-250", INT_MIN}, {INT_MAX, "0,-1", INT_MAX - 1}};
+    prefs().setInt("CurrencyTokens", 0);
+    loadMenus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        prefs().setInt("CurrencyTokens", c.balance);
+        manager_->PurchaseCoins(c.data);
+        EXPECT_EQ(prefs().getInt("CurrencyTokens"), c.after);
+    }
 }
 
 TEST_F(Store, RemoveAdsAndUnlockAllAreWrittenWithoutTheirServices) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds one build type into build/<type> (Release by default).
-# Usage: tools/build.sh [Release|Debug|Sanitize] [cmake targets...]
+# Usage: tools/build.sh [Release|Debug|Sanitize|Arm64] [cmake targets...]
 # The build's own output goes to standard error; the last line on standard output is the build
 # directory, for the scripts that run what was built.
 set -euo pipefail
@@ -9,6 +9,11 @@ type="${1:-Release}"; shift || true
 dir="$here/build/$(echo "$type" | tr '[:upper:]' '[:lower:]')"
 case "$type" in
   Sanitize) args=(-DCMAKE_BUILD_TYPE=Debug -DSLUICE_SANITIZE=ON -DSLUICE_BENCH=OFF) ;;
+  Arm64)
+    # Cross build for the phones' processor; its own Box2D, built without fused multiply-add.
+    "$here/tools/box2d_arm64.sh" "$dir-deps/box2d" >&2
+    args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$here/cmake/aarch64-linux-gnu.cmake"
+          -DCMAKE_PREFIX_PATH="$dir-deps/box2d" -DSLUICE_BENCH=OFF) ;;
   *) args=(-DCMAKE_BUILD_TYPE="$type") ;;
 esac
 cmake -S "$here" -B "$dir" "${args[@]}" >&2

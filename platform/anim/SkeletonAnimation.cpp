@@ -48,7 +48,7 @@ SkeletonAnimation::SkeletonAnimation() : scratch_(std::make_unique<Scratch>()) {
 SkeletonAnimation::~SkeletonAnimation() = default;
 
 SLUICE_DESCRIBE(SkeletonAnimation) {
-    d.field("skeleton", &SkeletonAnimation::skeleton_);
+    d.fileName("skeleton", &SkeletonAnimation::skeleton_, "skeletons", ".json");
     d.field("skin", &SkeletonAnimation::skin_);
     d.field("animationName", &SkeletonAnimation::animationName_);
     d.field("loop", &SkeletonAnimation::loop_);

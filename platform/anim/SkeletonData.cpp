@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
 
+#include "platform/data/DataError.h"
+#include "platform/data/JsonFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
@@ -18,7 +19,9 @@ using nlohmann::json;
 
 float num(const json& j, const std::string& where) {
     if (!j.is_number()) fail(where + ": expected a number");
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= 1e4)) fail(where + ": the value " + j.dump() + " is out of range (at most 10000 either way)");
+    return static_cast<float>(d);
 }
 
 Vec2 vec(const json& j, const std::string& where) {
@@ -89,14 +92,13 @@ Cache& cache() {
     return c;
 }
 
-json readJson(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) fail("cannot open " + file.string());
-    try {
-        return json::parse(in);
-    } catch (const json::parse_error& e) {
-        fail(file.string() + ": " + e.what());
-    }
+json readJson(const std::string& rel) { return JsonFile::read(Resources::root() / rel, JsonFile::displayName(rel)); }
+
+/// "skeletons/<name>.json", refusing a name that leads out of that folder.
+std::string skeletonFile(const std::string& name) {
+    if (!Resources::fileIn("skeletons", name, ".json"))
+        fail("skeleton name \"" + name + "\" " + Resources::outsideText("skeletons"));
+    return "skeletons/" + name + ".json";
 }
 }  // namespace
 
@@ -244,14 +246,24 @@ std::shared_ptr<const SkeletonData> SkeletonData::load(const std::string& name) 
     if (auto it = c.loaded.find(name); it != c.loaded.end()) return it->second;
     if (c.failed.count(name)) return nullptr;
     try {
-        auto dir = Resources::root();
-        json rigs = readJson(dir / "sprites" / "rigs.json");
-        json sk = readJson(dir / "skeletons" / (name + ".json"));
+        std::string file = skeletonFile(name);
+        json rigs = readJson("sprites/rigs.json");
+        json sk = readJson(file);
         std::string defaultSkin = "default";
         // A look of another character: {"use": "goblin", "defaultSkin": "sword"}.
-        if (sk.contains("use")) {
-            defaultSkin = sk.value("defaultSkin", "default");
-            sk = readJson(dir / "skeletons" / (sk["use"].get<std::string>() + ".json"));
+        if (sk.is_object() && sk.contains("use")) {
+            std::string display = JsonFile::displayName(file);
+            const json& use = sk["use"];
+            if (!use.is_string()) throw DataError({display, {}, {}, "use"}, std::string("expected a skeleton name, got ") + use.type_name());
+            if (auto skin = sk.find("defaultSkin"); skin != sk.end()) {
+                if (!skin->is_string())
+                    throw DataError({display, {}, {}, "defaultSkin"}, std::string("expected a skin name, got ") + skin->type_name());
+                defaultSkin = skin->get<std::string>();
+            }
+            std::string other = use.get<std::string>();
+            if (!Resources::fileIn("skeletons", other, ".json"))
+                throw DataError({display, {}, {}, "use"}, "skeleton name \"" + other + "\" " + Resources::outsideText("skeletons"));
+            sk = readJson(skeletonFile(other));
         }
         auto parsed = parse(name, sk, rigs);
         if (!parsed->skin(defaultSkin)) fail(name + ": no skin " + defaultSkin);

@@ -20,9 +20,15 @@ std::map<std::string, std::unique_ptr<AudioClip>>& cache() {
 
 AudioClip* AudioClips::get(const std::string& name) {
     if (name.empty()) return nullptr;
-    std::filesystem::path file = Resources::root() / "sounds" / (name + ".wav");
-    auto [it, fresh] = cache().try_emplace(file.string());
+    auto inside = Resources::fileIn("sounds", name, ".wav");
+    // Kept under the name, so the refusal is logged once.
+    auto [it, fresh] = cache().try_emplace(inside ? inside->string() : "\n" + name);
     if (!fresh) return it->second.get();
+    if (!inside) {
+        Log::write("Audio: sound name \"" + name + "\" " + Resources::outsideText("sounds") + "; refused");
+        return nullptr;
+    }
+    const std::filesystem::path& file = *inside;
     std::optional<float> length = AudioClip::readWavLength(file);
     if (!length) {
         // Not a plain WAV header: the mixer may still read it, and tells the length.

@@ -56,6 +56,7 @@ struct CompiledNode {
     std::vector<CompiledNode> children;
     std::shared_ptr<const TemplateAsset> instanceOf;
     std::vector<CompiledSet> sets;
+    int height = 1;  ///< levels of objects in a built copy, this one included
 };
 
 /// Where an object reference of a file lands: a root, then child indices.

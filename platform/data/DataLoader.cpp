@@ -21,6 +21,8 @@ std::unique_ptr<Scene> DataLoader::loadScene(const std::string& name, int buildI
     return lib.transaction([&] {
         std::string rel = "scenes/" + name + ".json";
         std::string display = JsonFile::displayName(rel);
+        if (!Resources::fileIn("scenes", name, ".json"))
+            throw DataError({display, {}, {}, {}}, "the scene name \"" + name + "\" " + Resources::outsideText("scenes"));
         // The compiled tree points into the JSON, which lives until the scene is built.
         nlohmann::json source = JsonFile::read(Resources::root() / rel, display);
         data::CompiledFile file;

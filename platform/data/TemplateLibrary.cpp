@@ -51,14 +51,21 @@ void TemplateLibrary::end(bool ok) {
 TemplateRef TemplateLibrary::load(const std::string& path) {
     return transaction([&] {
         std::string k = key(path);
+        if (!Resources::fileIn("", k, ".json"))
+            throw DataError({JsonFile::displayName(k + ".json"), {}, {}, {}}, "the template name " + Resources::outsideText(""));
         if (auto it = cache_.find(k); it != cache_.end()) return TemplateRef{k, it->second};
         return TemplateRef{k, loadNew(k)};
     });
 }
 
+void TemplateLibrary::checkName(const std::string& k) const {
+    if (!Resources::fileIn("", k, ".json")) throw FieldError("template name \"" + k + "\" " + Resources::outsideText(""));
+}
+
 TemplateRef TemplateLibrary::forField(const std::string& path) {
     checkRoot();
     std::string k = key(path);
+    checkName(k);
     if (auto it = cache_.find(k); it != cache_.end()) return {k, it->second};
     if (auto it = loading_.find(k); it != loading_.end()) return {k, it->second};
     if (!std::filesystem::exists(fileOf(k)))
@@ -70,6 +77,7 @@ TemplateRef TemplateLibrary::forField(const std::string& path) {
 std::shared_ptr<const TemplateAsset> TemplateLibrary::forInstance(const std::string& path) {
     checkRoot();
     std::string k = key(path);
+    checkName(k);
     if (loading_.count(k)) {
         std::string chain;
         bool in = false;
@@ -86,6 +94,10 @@ std::shared_ptr<const TemplateAsset> TemplateLibrary::forInstance(const std::str
 }
 
 std::shared_ptr<TemplateAsset> TemplateLibrary::loadNew(const std::string& k) {
+    // Each template here waits on the one it needs; a chain longer than objects may nest is a mistake.
+    if (stack_.size() >= static_cast<std::size_t>(TreeCompiler::kMaxDepth))
+        throw FieldError("templates need each other more than " + std::to_string(TreeCompiler::kMaxDepth) + " deep (from " +
+                         stack_.front() + ")");
     std::string display = JsonFile::displayName(k + ".json");
     auto asset = std::make_shared<TemplateAsset>(k, display, JsonFile::read(fileOf(k), display));
     loading_[k] = asset;
@@ -111,8 +123,10 @@ std::shared_ptr<TemplateAsset> TemplateLibrary::loadNew(const std::string& k) {
 bool TemplateLibrary::hasSprite(const std::string& name) {
     checkRoot();
     if (sprites_.count(name)) return true;
-    auto dir = root_ / "sprites";
-    if (!std::filesystem::exists(dir / (name + ".svg")) && !std::filesystem::exists(dir / (name + ".png"))) return false;
+    auto svg = Resources::fileIn("sprites", name, ".svg");
+    auto png = Resources::fileIn("sprites", name, ".png");
+    if (!svg || !png) throw FieldError("sprite name \"" + name + "\" " + Resources::outsideText("sprites"));
+    if (!std::filesystem::exists(*svg) && !std::filesystem::exists(*png)) return false;
     sprites_.insert(name);
     return true;
 }
@@ -120,7 +134,9 @@ bool TemplateLibrary::hasSprite(const std::string& name) {
 bool TemplateLibrary::hasSound(const std::string& name) {
     checkRoot();
     if (sounds_.count(name)) return true;
-    if (!std::filesystem::exists(root_ / "sounds" / (name + ".wav"))) return false;
+    auto wav = Resources::fileIn("sounds", name, ".wav");
+    if (!wav) throw FieldError("sound name \"" + name + "\" " + Resources::outsideText("sounds"));
+    if (!std::filesystem::exists(*wav)) return false;
     sounds_.insert(name);
     return true;
 }

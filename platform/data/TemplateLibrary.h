@@ -41,6 +41,8 @@ public:
         }
     }
 
+    /// Whether the sprite or sound file is there; throws FieldError for a name that leads out of
+    /// its folder.
     bool hasSprite(const std::string& name);
     bool hasSound(const std::string& name);
     void clear();
@@ -53,6 +55,8 @@ private:
     std::shared_ptr<TemplateAsset> loadNew(const std::string& key);
     static std::string key(const std::string& path);
     std::filesystem::path fileOf(const std::string& key) const;
+    /// Throws FieldError when the template name leads out of the resource folder.
+    void checkName(const std::string& key) const;
 
     std::filesystem::path root_;
     std::unordered_map<std::string, std::shared_ptr<const TemplateAsset>> cache_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "platform/data/DataError.h"
 #include "platform/data/ProjectFile.h"
@@ -37,6 +38,13 @@ std::string joined(const List& list) {
 }
 
 std::string got(const json& j) { return std::string(", got ") + j.type_name(); }
+
+std::string limitText(double bound) {
+    std::string s = std::to_string(bound);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
 
 std::size_t distance(const std::string& a, const std::string& b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -89,7 +97,7 @@ void TreeCompiler::compileTemplate(const json& file) {
         if (!ignored(k) && k != "root") fail({}, {}, k, "unknown key (a template file has only \"root\")");
     auto root = file.find("root");
     if (root == file.end()) fail({}, {}, {}, "missing required key \"root\"");
-    out_.roots.push_back(compileObject(*root, "", "root"));
+    out_.roots.push_back(compileObject(*root, "", "root", 1));
 }
 
 void TreeCompiler::compileScene(const json& file, const std::string& expectedName) {
@@ -105,10 +113,12 @@ void TreeCompiler::compileScene(const json& file, const std::string& expectedNam
     if (objects == file.end()) fail({}, {}, {}, "missing required key \"objects\"");
     if (!objects->is_array()) fail({}, {}, "objects", "expected an array" + got(*objects));
     for (std::size_t i = 0; i < objects->size(); ++i)
-        out_.roots.push_back(compileObject((*objects)[i], "", "[" + std::to_string(i) + "]"));
+        out_.roots.push_back(compileObject((*objects)[i], "", "[" + std::to_string(i) + "]", 1));
 }
 
-CompiledNode TreeCompiler::compileObject(const json& j, const std::string& parentPath, const std::string& label) {
+CompiledNode TreeCompiler::compileObject(const json& j, const std::string& parentPath, const std::string& label, int depth) {
+    if (depth > kMaxDepth)
+        fail(parentPath, {}, "children", "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
     if (!j.is_object()) fail(join(parentPath, label), {}, {}, "expected an object" + got(j));
     CompiledNode n;
     bool instance = j.contains("template");
@@ -135,6 +145,11 @@ CompiledNode TreeCompiler::compileObject(const json& j, const std::string& paren
             throw;
         }
         if (n.name.empty()) n.name = n.instanceOf->root().name;
+        // The template's tree hangs from here in every copy.
+        n.height = n.instanceOf->root().height;
+        if (depth - 1 + n.height > kMaxDepth)
+            fail(here, {}, "template", "template " + n.instanceOf->path() + " is " + std::to_string(n.height) +
+                                           " levels deep; placed here its objects nest deeper than " + std::to_string(kMaxDepth));
     }
     std::string path = join(parentPath, n.name);
 
@@ -148,22 +163,31 @@ CompiledNode TreeCompiler::compileObject(const json& j, const std::string& paren
     if (auto c = j.find("components"); c != j.end()) compileComponents(*c, n, path);
     if (auto ch = j.find("children"); ch != j.end()) {
         if (!ch->is_array()) fail(path, {}, "children", "expected an array" + got(*ch));
-        for (std::size_t i = 0; i < ch->size(); ++i)
-            n.children.push_back(compileObject((*ch)[i], path, "[" + std::to_string(i) + "]"));
+        for (std::size_t i = 0; i < ch->size(); ++i) {
+            n.children.push_back(compileObject((*ch)[i], path, "[" + std::to_string(i) + "]", depth + 1));
+            n.height = std::max(n.height, n.children.back().height + 1);
+        }
     }
     if (auto s = j.find("set"); s != j.end()) compileSets(*s, n, path);
     return n;
 }
 
 void TreeCompiler::compileValues(const json& j, CompiledNode& n, const std::string& path) {
+    // Nothing of a level lies that far out, and past it floats lose the precision physics needs.
+    auto bounded = [&](const char* key, const json& v) {
+        double d = v.get<double>();
+        if (!std::isfinite(d) || std::abs(d) > kMaxCoordinate)
+            fail(path, {}, key, "the value " + v.dump() + " is out of range (at most " + limitText(kMaxCoordinate) + " either way)");
+        return static_cast<float>(d);
+    };
     auto number = [&](const char* key, const json& v) {
         if (!v.is_number()) fail(path, {}, key, "expected a number" + got(v));
-        return v.get<float>();
+        return bounded(key, v);
     };
     auto pair = [&](const char* key, const json& v) {
         if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
             fail(path, {}, key, "expected [x, y]" + (v.is_array() ? ", got an array of " + std::to_string(v.size()) : got(v)));
-        return Vec2{v[0].get<float>(), v[1].get<float>()};
+        return Vec2{bounded(key, v[0]), bounded(key, v[1])};
     };
     if (auto it = j.find("tag"); it != j.end()) {
         if (!it->is_string()) fail(path, {}, "tag", "expected a tag name" + got(*it));

@@ -15,6 +15,12 @@ class TemplateLibrary;
 /// Field values are checked by the first build (TreeBuilder). Throws DataError.
 class TreeCompiler final {
 public:
+    /// How deep objects may nest, templates' trees included: far past any level, well short of
+    /// what the builders' recursion can take.
+    static constexpr int kMaxDepth = 64;
+    /// The largest position, rotation, scale or z an object may have.
+    static constexpr double kMaxCoordinate = 1e4;
+
     TreeCompiler(TemplateLibrary& library, data::CompiledFile& out) : library_(library), out_(out) {}
 
     /// `{"root": <object>}`
@@ -27,7 +33,8 @@ public:
     static const std::vector<data::CompiledComponent>& effectiveComponents(const data::CompiledNode& node);
 
 private:
-    data::CompiledNode compileObject(const nlohmann::json& j, const std::string& parentPath, const std::string& label);
+    data::CompiledNode compileObject(const nlohmann::json& j, const std::string& parentPath, const std::string& label,
+                                     int depth);
     void compileValues(const nlohmann::json& j, data::CompiledNode& n, const std::string& path);
     void compileComponents(const nlohmann::json& list, data::CompiledNode& n, const std::string& path);
     void compileSets(const nlohmann::json& list, data::CompiledNode& n, const std::string& path);

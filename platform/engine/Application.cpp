@@ -192,6 +192,16 @@ bool Application::hasTimedCall(const Component& owner, std::string_view op) cons
     return false;
 }
 
+bool Application::waiting() const {
+    for (auto& r : routines_)
+        if (*r->running && r->owner) return true;
+    for (auto& t : timed_)
+        if (!t.cancelled && t.owner && !t.repeating) return true;
+    for (auto& d : delayedDestroys_)
+        if (d.first) return true;
+    return scenes_.loadPending();
+}
+
 void Application::runTimedCalls() {
     const double now = Time::time() + 1e-5;
     // Due calls run in the order they fall due; a call may add or cancel others.

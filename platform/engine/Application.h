@@ -72,6 +72,10 @@ public:
     void cancelTimedCalls(const Component& owner, std::string_view op);  // empty op: all
     bool hasTimedCall(const Component& owner, std::string_view op) const;
 
+    /// True while something is due without any input: a running routine, a one-shot timed call,
+    /// a delayed destruction or a scene load. Repeating calls (watchers) do not count.
+    bool waiting() const;
+
     /// How many components are live (tests, benchmarks).
     std::size_t liveComponentCount() const;
 

@@ -17,6 +17,8 @@
 // The loader, the schema, buttons and timed calls all use that one list.
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -27,6 +29,7 @@
 #include "platform/engine/ComponentInfo.h"
 #include "platform/engine/Math.h"
 #include "platform/engine/Ref.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 
 namespace sluice {
@@ -44,7 +47,17 @@ inline const char* jsonKind(const json& j) { return j.type_name(); }
 }
 inline float number(const json& j) {
     if (!j.is_number()) wrongType("a number", j);
-    return j.get<float>();
+    double d = j.get<double>();
+    if (!(std::fabs(d) <= std::numeric_limits<float>::max())) throw FieldError("the value " + j.dump() + " is too large");
+    return static_cast<float>(d);
+}
+/// The largest coordinate a point or size of a component may hold; nothing of a level lies that
+/// far out, and past it floats lose the precision physics needs.
+inline constexpr float kMaxCoordinate = 1e4f;
+inline float coordinate(const json& j) {
+    float v = number(j);
+    if (std::fabs(v) > kMaxCoordinate) throw FieldError("the value " + j.dump() + " is out of range (at most 10000 either way)");
+    return v;
 }
 template <class T>
 std::string componentName();
@@ -87,7 +100,7 @@ struct FieldCodec<Vec2> {
     static constexpr const char* type = "vec2";
     static void read(const json& j, Vec2& out, FieldContext&) {
         if (!j.is_array() || j.size() != 2) detail::wrongType("[x, y]", j);
-        out = {detail::number(j[0]), detail::number(j[1])};
+        out = {detail::coordinate(j[0]), detail::coordinate(j[1])};
     }
 };
 /// [x, y, z]
@@ -96,7 +109,7 @@ struct FieldCodec<Vec3> {
     static constexpr const char* type = "vec3";
     static void read(const json& j, Vec3& out, FieldContext&) {
         if (!j.is_array() || j.size() != 3) detail::wrongType("[x, y, z]", j);
-        out = {detail::number(j[0]), detail::number(j[1]), detail::number(j[2])};
+        out = {detail::coordinate(j[0]), detail::coordinate(j[1]), detail::coordinate(j[2])};
     }
 };
 /// "#rrggbb", "#rrggbbaa" or [r, g, b, a] from 0 to 1.
@@ -210,6 +223,17 @@ public:
     Describe& field(const char* name, F T::*member) {
         info_.fields.push_back({name, FieldCodec<F>::type, [member](Component& c, const json& j, FieldContext& ctx) {
                                     FieldCodec<F>::read(j, static_cast<T&>(c).*member, ctx);
+                                }});
+        return *this;
+    }
+    /// The name of a file in a resource folder (a skeleton in "skeletons", ".json"), kept as text;
+    /// a name that leads out of the folder is refused.
+    Describe& fileName(const char* name, std::string T::*member, const char* folder, const char* ext) {
+        info_.fields.push_back({name, FieldCodec<std::string>::type, [member, folder, ext](Component& c, const json& j, FieldContext& ctx) {
+                                    std::string& out = static_cast<T&>(c).*member;
+                                    FieldCodec<std::string>::read(j, out, ctx);
+                                    if (!out.empty() && !Resources::fileIn(folder, out, ext))
+                                        throw FieldError("name \"" + out + "\" " + Resources::outsideText(folder));
                                 }});
         return *this;
     }

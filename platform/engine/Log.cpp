@@ -20,6 +20,8 @@ LogState& state() {
 
 void Log::write(std::string_view line) {
     auto& s = state();
+    // Dropping the older half at once keeps each write cheap on average.
+    if (s.lines.size() >= 2 * kTail) s.lines.erase(s.lines.begin(), s.lines.end() - (kTail - 1));
     s.lines.emplace_back(line);
     if (s.echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);

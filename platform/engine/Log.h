@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -6,8 +7,9 @@
 
 namespace sluice {
 
-/// The game's log: plain lines, written to standard output as they come and kept for tests.
-/// Every line is also handed to the sinks (a log file, a test's capture).
+/// The game's log: plain lines, written to standard output as they come, with the newest kept in
+/// memory for tests. Every line is also handed to the sinks (a log file, a test's capture), which
+/// hold the whole run.
 class Log final {
 public:
     using Sink = std::function<void(std::string_view line)>;
@@ -15,7 +17,11 @@ public:
     /// Writes one line. Never throws.
     static void write(std::string_view line);
 
-    /// Lines written since the last clear(); tests read them.
+    /// At least this many of the newest lines stay in memory (at most twice as many), so a long
+    /// run does not grow without bound.
+    static constexpr std::size_t kTail = 5000;
+
+    /// The newest lines written since the last clear(); tests read them.
     static const std::vector<std::string>& lines();
     static void clear();
 

@@ -25,24 +25,61 @@ Prefs* g_instance = nullptr;
 
 std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
-/// Reads the whole file. Returns 0 on success, ENOENT when there is none, else the errno.
-int readWhole(const fs::path& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+/// A store of ints and short strings never comes near this.
+constexpr size_t kMaxFileBytes = 16u << 20;
+constexpr int kNotAStore = -1;
+
+/// Reads the whole file. Returns 0 on success, ENOENT when there is none, kNotAStore when what is
+/// there cannot be a store (a pipe, a device, a folder, too big; `why` says which), else the errno.
+int readWhole(const fs::path& path, std::string& out, std::string& why) {
+    // Not blocking, so a pipe in the file's place cannot hang the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return err;
+    struct stat st {};
+    int result = 0;
+    if (::fstat(fd, &st) != 0) {
+        result = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        result = kNotAStore;
+    } else {
+        char buf[16384];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n == 0) break;
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                result = errno;
+                break;
+            }
+            out.append(buf, static_cast<size_t>(n));
+            if (out.size() > kMaxFileBytes) {
+                why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+                result = kNotAStore;
+                break;
+            }
         }
-        out.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
-    return 0;
+    return result;
+}
+
+/// Bytes of a broken file as text a log can hold: control and non-ASCII bytes as \xNN.
+std::string escaped(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 0x20 || c >= 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 /// Checks the file's shape and fills the maps; on failure says why in `reason`.
@@ -172,8 +209,13 @@ Prefs::~Prefs() {
 
 void Prefs::load() {
     std::string text;
-    const int err = readWhole(file_, text);
+    std::string why;
+    const int err = readWhole(file_, text, why);
     if (err == ENOENT) return;
+    if (err == kNotAStore) {
+        moveAside(why);
+        return;
+    }
     if (err != 0) {
         // Not known to be corrupt, just out of reach now: leave it where it is for the next run.
         memoryOnly_ = true;
@@ -189,7 +231,9 @@ void Prefs::load() {
     }
 }
 
-void Prefs::moveAside(const std::string& reason) {
+void Prefs::moveAside(const std::string& rawReason) {
+    // The reason may quote the file's own bytes.
+    const std::string reason = escaped(rawReason);
     const std::string stem = "prefs.corrupt-" + timestamp();
     int err = EEXIST;
     fs::path target;

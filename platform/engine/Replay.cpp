@@ -1,12 +1,11 @@
 #include "platform/engine/Replay.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/DataError.h"
+#include "platform/data/JsonFile.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 
@@ -14,68 +13,78 @@ namespace sluice {
 namespace {
 using nlohmann::json;
 
-Replay::Point readPoint(const json& j, const std::string& where) {
-    Replay::Point p;
-    auto vec = [&](const json& v) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            throw std::runtime_error(where + ": expected [x, y]");
-        return Vec2{v[0].get<float>(), v[1].get<float>()};
-    };
-    if (!j.is_object()) throw std::runtime_error(where + ": expected a point object");
-    if (j.contains("world")) {
-        p.kind = Replay::Point::Kind::World;
-        p.value = vec(j["world"]);
-    } else if (j.contains("screen")) {
-        p.kind = Replay::Point::Kind::Screen;
-        p.value = vec(j["screen"]);
-    } else if (j.contains("object") && j["object"].is_string()) {
-        p.kind = Replay::Point::Kind::Object;
-        p.object = j["object"].get<std::string>();
-    } else {
-        throw std::runtime_error(where + ": a point needs \"world\", \"screen\" or \"object\"");
+/// Replays are short, and touches land on the screen or near the level.
+constexpr double kMaxSeconds = 1e4;
+constexpr double kMaxCoordinate = 1e4;
+
+struct ActionReader {
+    const std::string& file;
+    std::string action;
+
+    [[noreturn]] void fail(const std::string& key, const std::string& problem) const {
+        throw DataError({file, action, {}, key}, problem);
     }
-    return p;
-}
+    float number(const json& v, const std::string& key, double low, double high, const char* what) const {
+        if (!v.is_number()) fail(key, std::string("expected ") + what + ", got " + v.type_name());
+        double d = v.get<double>();
+        if (!(d >= low && d <= high))
+            fail(key, "the value " + v.dump() + " is out of range (" + json(low).dump() + " to " + json(high).dump() + ")");
+        return static_cast<float>(d);
+    }
+    Replay::Point point(const json& j, const std::string& key) const {
+        Replay::Point p;
+        auto vec = [&](const json& v, const std::string& k) {
+            if (!v.is_array() || v.size() != 2) fail(k, "expected [x, y]");
+            return Vec2{number(v[0], k, -kMaxCoordinate, kMaxCoordinate, "[x, y]"),
+                        number(v[1], k, -kMaxCoordinate, kMaxCoordinate, "[x, y]")};
+        };
+        if (!j.is_object()) fail(key, "expected a point object");
+        if (j.contains("world")) {
+            p.kind = Replay::Point::Kind::World;
+            p.value = vec(j["world"], key + ".world");
+        } else if (j.contains("screen")) {
+            p.kind = Replay::Point::Kind::Screen;
+            p.value = vec(j["screen"], key + ".screen");
+        } else if (j.contains("object") && j["object"].is_string()) {
+            p.kind = Replay::Point::Kind::Object;
+            p.object = j["object"].get<std::string>();
+        } else {
+            fail(key, "a point needs \"world\", \"screen\" or \"object\"");
+        }
+        return p;
+    }
+};
 }  // namespace
 
 Replay Replay::load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open replay");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file.string());
+    return parse(JsonFile::readText(file, file.string()), file.string());
 }
 
 Replay Replay::parse(const std::string& text, const std::string& fileName) {
-    json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(fileName + ": " + e.what());
-    }
+    json doc = JsonFile::parse(text, fileName);
     if (!doc.is_object() || !doc.contains("actions") || !doc["actions"].is_array())
-        throw std::runtime_error(fileName + ": expected {\"actions\": [...]}");
+        throw DataError({fileName, {}, {}, {}}, "expected {\"actions\": [...]}");
     Replay r;
     int i = 0;
     for (auto& a : doc["actions"]) {
-        std::string where = fileName + ": action " + std::to_string(i++);
-        if (!a.is_object() || !a.contains("at") || !a["at"].is_number())
-            throw std::runtime_error(where + ": needs a time \"at\"");
+        ActionReader read{fileName, "actions[" + std::to_string(i++) + "]"};
+        if (!a.is_object() || !a.contains("at")) read.fail("at", "needs a time \"at\"");
         Action act;
-        act.at = a["at"].get<float>();
+        act.at = read.number(a["at"], "at", 0, kMaxSeconds, "a number of seconds");
         if (a.contains("tap")) {
-            act.from = act.to = readPoint(a["tap"], where + " tap");
+            act.from = act.to = read.point(a["tap"], "tap");
         } else if (a.contains("swipe")) {
             auto& s = a["swipe"];
             if (!s.is_object() || !s.contains("from") || !s.contains("to"))
-                throw std::runtime_error(where + ": a swipe needs \"from\" and \"to\"");
+                read.fail("swipe", "a swipe needs \"from\" and \"to\"");
             act.swipe = true;
-            act.from = readPoint(s["from"], where + " from");
-            act.to = readPoint(s["to"], where + " to");
-            act.duration = s.value("duration", 0.25f);
-            if (act.duration < 0) throw std::runtime_error(where + ": negative duration");
+            act.from = read.point(s["from"], "swipe.from");
+            act.to = read.point(s["to"], "swipe.to");
+            act.duration = s.contains("duration")
+                               ? read.number(s["duration"], "swipe.duration", 0, kMaxSeconds, "a number of seconds")
+                               : 0.25f;
         } else {
-            throw std::runtime_error(where + ": expected \"tap\" or \"swipe\"");
+            read.fail({}, "expected \"tap\" or \"swipe\"");
         }
         r.actions_.push_back(std::move(act));
     }

@@ -31,7 +31,8 @@ public:
     /// nothing (the action is skipped with a log line).
     using Resolver = std::function<std::optional<Vec2>(const Point&)>;
 
-    /// Reads a replay file; throws std::runtime_error naming the file and the action on bad data.
+    /// Reads a replay file; throws DataError (a std::runtime_error) naming the file, the action and
+    /// the key on bad data.
     static Replay load(const std::filesystem::path& file);
     static Replay parse(const std::string& text, const std::string& fileName);
 

@@ -28,9 +28,30 @@ void Resources::setRoot(std::filesystem::path dir) { hooks().root = std::move(di
 void Resources::setTemplateLoader(TemplateLoader loader) { hooks().loader = std::move(loader); }
 void Resources::setTemplateBuilder(TemplateBuilder builder) { hooks().builder = std::move(builder); }
 
+std::optional<std::filesystem::path> Resources::fileIn(const std::string& folder, const std::string& name,
+                                                      const std::string& ext) {
+    if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
+    std::filesystem::path rel = std::filesystem::path(name + ext).lexically_normal();
+    if (rel.empty() || rel.has_root_path()) return std::nullopt;
+    const auto& first = *rel.begin();
+    if (first == ".." || first == ".") return std::nullopt;
+    return folder.empty() ? root() / rel : root() / folder / rel;
+}
+
+std::string Resources::outsideText(const std::string& folder) {
+    auto r = root().lexically_normal();
+    auto name = r.filename().empty() ? r.parent_path().filename() : r.filename();
+    return "leads outside " + (folder.empty() ? name : name / folder).generic_string();
+}
+
 TemplateRef Resources::loadTemplate(const std::string& path) {
     if (!hooks().loader) throw std::logic_error("no template loader set");
     return hooks().loader(path);
+}
+
+bool Resources::hasTemplate(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(root() / (path + ".json"), ec);
 }
 
 std::unique_ptr<SceneObject> Resources::build(const TemplateRef& tpl) {

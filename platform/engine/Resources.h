@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Assets.h"
@@ -23,8 +24,19 @@ public:
     static void setTemplateLoader(TemplateLoader loader);
     static void setTemplateBuilder(TemplateBuilder builder);
 
+    /// The file a name from data stands for: `name` + `ext` in the resource folder's `folder`
+    /// ("sprites", "sounds", "scenes"; "" for the resource folder itself). Nothing when the name
+    /// is empty, absolute or climbs out of that folder ("../../x"), so data never reaches a file
+    /// outside it.
+    static std::optional<std::filesystem::path> fileIn(const std::string& folder, const std::string& name,
+                                                       const std::string& ext);
+    /// The problem with such a name, for messages: "leads outside resources/sprites".
+    static std::string outsideText(const std::string& folder);
+
     /// A template by resource path ("Missions/Mission 3"); empty when there is none (logged).
     static TemplateRef loadTemplate(const std::string& path);
+    /// Whether the resource folder holds a template file at `path` (not loaded, not checked).
+    static bool hasTemplate(const std::string& path);
 
     /// Builds a copy of the template under `parent` (nullptr: a root of the active scene) with
     /// the template's own transform. Every component of the copy is created before any starts.

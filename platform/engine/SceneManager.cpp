@@ -30,22 +30,38 @@ void SceneManager::loadScene(int buildIndex) {
     pending_ = build_[buildIndex];
 }
 
-void SceneManager::loadSceneNow(const std::string& name) {
+std::unique_ptr<Scene> SceneManager::build(const std::string& name) {
     if (!loader_) throw std::logic_error("no scene loader set");
     int index = -1;
     for (std::size_t i = 0; i < build_.size(); ++i)
         if (build_[i] == name) index = static_cast<int>(i);
-    // Build the new scene whole before the old one goes, so a bad file leaves the old one standing.
-    auto fresh = loader_(name, index);
+    return loader_(name, index);
+}
+
+void SceneManager::replaceActive(std::unique_ptr<Scene> fresh) {
     if (active_) unload(std::move(active_));
     install(std::move(fresh));
+}
+
+void SceneManager::loadSceneNow(const std::string& name) {
+    // Build the new scene whole before the old one goes, so a bad file leaves the old one standing.
+    replaceActive(build(name));
 }
 
 bool SceneManager::performPendingLoad() {
     if (!pending_) return false;
     std::string name = *pending_;
     pending_.reset();
-    loadSceneNow(name);
+    std::unique_ptr<Scene> fresh;
+    try {
+        fresh = build(name);
+    } catch (const std::runtime_error& e) {
+        // Met while playing, a bad scene file is the data's fault: the game goes on where it was.
+        Log::write("Scene " + name + " not loaded, staying in " + (active_ ? active_->name() : std::string("no scene")) +
+                   ": " + e.what());
+        return false;
+    }
+    replaceActive(std::move(fresh));
     return true;
 }
 

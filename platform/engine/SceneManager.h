@@ -28,7 +28,8 @@ public:
     /// objects, routines and timed calls end; persistent objects stay.
     void loadScene(const std::string& name);
     void loadScene(int buildIndex);
-    /// Loads at once (start-up and tests; never from inside a frame).
+    /// Loads at once (start-up and tests; never from inside a frame); throws on a bad file, leaving
+    /// the old scene standing. A load asked for while playing logs a bad file instead.
     void loadSceneNow(const std::string& name);
     bool loadPending() const { return pending_.has_value(); }
 
@@ -76,6 +77,8 @@ public:
     void unloadAll();
 
 private:
+    std::unique_ptr<Scene> build(const std::string& name);
+    void replaceActive(std::unique_ptr<Scene> fresh);
     void unload(std::unique_ptr<Scene> scene);
     void install(std::unique_ptr<Scene> scene);
 

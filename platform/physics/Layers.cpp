@@ -1,11 +1,11 @@
 #include "platform/physics/Layers.h"
 
 #include <array>
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonFile.h"
 #include "platform/engine/Resources.h"
 
 namespace sluice {
@@ -89,14 +89,7 @@ void install(std::filesystem::path source, std::vector<std::string> names, const
 
 void Layers::load(const std::filesystem::path& file) {
     const std::string f = file.string();
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(f + ": cannot open the project file");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(f + ": not valid JSON: " + e.what());
-    }
+    nlohmann::json j = JsonFile::read(file, f);
     if (!j.is_object()) throw std::runtime_error(f + ": expected an object at the top");
     if (!j.contains("layers")) throw std::runtime_error(f + ": layers: missing");
     const auto& jl = j["layers"];

@@ -470,6 +470,8 @@ void PhysicsWorld::fixedStep(float dt) {
     syncLinks(dt);
     syncColliders();
 
+    flowLiquids(dt);
+
     begins_.clear();
     begun_.clear();
     world_->Step(dt, kVelocityIterations, kPositionIterations);
@@ -479,6 +481,9 @@ void PhysicsWorld::fixedStep(float dt) {
     collectPersists();
     for (std::size_t i = 0; i < persists_.size(); ++i) deliver(persists_[i], false);
 }
+
+// Liquid drops share their motion with their neighbours before the bodies move.
+void PhysicsWorld::flowLiquids(float dt) { fluids_.step(dt); }
 
 void PhysicsWorld::syncLinks(float dt) {
     for (BodyLink* l : links_) {

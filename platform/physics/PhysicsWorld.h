@@ -7,6 +7,7 @@
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Math.h"
+#include "platform/physics/FluidSolver.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -67,6 +68,8 @@ public:
     long steps() const { return steps_; }
     /// Bodies kept in step with objects (Rigidbodies and colliders' own bodies).
     std::size_t bodyCount() const { return links_.size(); }
+    /// The liquids' neighbour step (FluidParticles register themselves).
+    FluidSolver& fluids() { return fluids_; }
     /// The Box2D world, for tools and measurements. Do not add or remove bodies through it.
     b2World& box2d() { return *world_; }
 
@@ -118,6 +121,7 @@ private:
 
     // The step.
     void syncLinks(float dt);
+    void flowLiquids(float dt);
     void syncColliders();
     void finishMoves();
     void writeBack();
@@ -149,6 +153,7 @@ private:
         long until;
     };
     std::vector<Resumed> resumed_;
+    FluidSolver fluids_;
     unsigned matrixVersion_ = 0;
     long steps_ = 0;
 };

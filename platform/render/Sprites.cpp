@@ -20,8 +20,9 @@
 
 namespace sluice {
 namespace {
+// Empty for a name that leads out of the sprites folder, so nothing outside it is opened.
 std::filesystem::path spriteFile(const std::string& name, const char* ext) {
-    return Resources::root() / "sprites" / (name + ext);
+    return Resources::fileIn("sprites", name, ext).value_or(std::filesystem::path());
 }
 
 std::string readFile(const std::filesystem::path& p) {
@@ -96,6 +97,8 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
     if (auto it = cache.find(name); it != cache.end()) return it->second;
     SpriteFileInfo info;
     if (name.empty()) {
+    } else if (!Resources::fileIn("sprites", name, ".svg")) {
+        Log::write("Sprite name \"" + name + "\" " + Resources::outsideText("sprites") + "; refused");
     } else if (auto svg = spriteFile(name, ".svg"); std::filesystem::exists(svg)) {
         std::string text = readFile(svg);
         info.size = svgSize(text);

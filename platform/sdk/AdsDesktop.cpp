@@ -66,7 +66,14 @@ AdsDesktop::Handle AdsDesktop::load(AdFormat format, const std::string& unitId, 
     ad.format = format;
     ad.unitId = unitId;
     ads_[h] = std::move(ad);
-    Log::write(std::string("Ads: loading test ") + formatName(format));
+    // Offline every load fails the same way: one line for all of them, not one each.
+    if (Device::networkReachable()) {
+        Log::write(std::string("Ads: loading test ") + formatName(format));
+        offlineSaid_ = false;
+    } else if (!offlineSaid_) {
+        Log::write("Ads: the network is off; ads are skipped");
+        offlineSaid_ = true;
+    }
     timers_.after(settings_.loadSeconds[idx(format)], [this, h, done = std::move(done)] { finishLoad(h, done); });
     return h;
 }

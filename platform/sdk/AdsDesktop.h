@@ -97,6 +97,7 @@ private:
     ServiceTimers timers_;
     std::optional<Showing> showing_;
     bool initialized_ = false;
+    bool offlineSaid_ = false;  // "skipped" said since the network last went off
     bool inspector_ = false;
     std::vector<std::string> testDeviceIds_;
     std::function<void(AppState)> appStateListener_;

@@ -2,23 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <stdexcept>
+
+#include "platform/data/DataError.h"
+#include "platform/data/JsonFile.h"
 
 namespace sluice {
 namespace {
 using nlohmann::json;
 
 json readFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-    try {
-        json j = json::parse(in);
-        if (!j.is_object()) throw std::runtime_error(file.string() + ": not a JSON object");
-        return j;
-    } catch (const json::parse_error& e) {
-        throw std::runtime_error(file.string() + ": not valid JSON: " + e.what());
-    }
+    json j = JsonFile::read(file, file.string());
+    if (!j.is_object()) throw DataError({file.string(), {}, {}, {}}, "not a JSON object");
+    return j;
 }
 
 // Reads by dotted key so an error names the key as it is written in the file.
@@ -26,16 +22,14 @@ struct Reader {
     std::string file;
     const json& root;
 
-    [[noreturn]] void fail(const std::string& key, const std::string& what) const {
-        throw std::runtime_error(file + ": key \"" + key + "\" " + what);
-    }
+    [[noreturn]] void fail(const std::string& key, const std::string& what) const { throw DataError({file, {}, {}, key}, what); }
     const json& at(const std::string& key) const {
         const json* j = &root;
         std::size_t start = 0;
         while (true) {
             std::size_t dot = key.find('.', start);
             std::string part = key.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-            if (!j->is_object() || !j->contains(part)) fail(key, "is missing");
+            if (!j->is_object() || !j->contains(part)) fail(key, "missing");
             j = &(*j)[part];
             if (dot == std::string::npos) return *j;
             start = dot + 1;
@@ -48,7 +42,8 @@ struct Reader {
     }
     float seconds(const std::string& key) const {
         const json& j = at(key);
-        if (!j.is_number() || j.get<double>() < 0) fail(key, "must be a number of seconds, 0 or more");
+        if (!j.is_number() || !(j.get<double>() >= 0 && j.get<double>() <= 1e4))
+            fail(key, "must be a number of seconds, from 0 to 10000");
         return j.get<float>();
     }
     bool boolean(const std::string& key) const {

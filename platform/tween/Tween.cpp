@@ -136,6 +136,8 @@ void Tween::kill(bool complete) {
     s_->phase = State::Phase::Killed;
 }
 
+bool Tween::endless() const { return s_ && s_->loops < 0; }
+
 bool Tween::isPlaying() const { return s_ && s_->phase == State::Phase::Playing && s_->target.alive(); }
 
 bool Tween::completed() const { return s_ && s_->phase == State::Phase::Completed; }

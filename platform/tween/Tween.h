@@ -57,6 +57,8 @@ public:
     void kill(bool complete = false);
     /// Not yet completed, killed or stopped by its target's end.
     bool isPlaying() const;
+    /// Loops for ever (setLoops(-1)).
+    bool endless() const;
     /// Reached its end by itself (or by kill with completion).
     bool completed() const;
     bool valid() const { return static_cast<bool>(s_); }

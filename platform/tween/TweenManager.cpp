@@ -59,4 +59,9 @@ std::size_t TweenManager::count() const {
     return static_cast<std::size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.isPlaying(); }));
 }
 
+std::size_t TweenManager::endingCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const Tween& t) { return t.isPlaying() && !t.endless(); }));
+}
+
 }  // namespace sluice

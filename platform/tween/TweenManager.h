@@ -35,6 +35,8 @@ public:
     bool isTweening(const SceneObject& object) const;
     /// Tweens still playing.
     std::size_t count() const;
+    /// Tweens still playing that will end by themselves (not endless).
+    std::size_t endingCount() const;
 
 private:
     std::vector<Tween> tweens_;
