@@ -370,6 +370,26 @@ TEST_F(RenderTest, GroupAlphaFadesImages) {
     EXPECT_TRUE(near(at(s, 540 + 150, 960), kBackground));
 }
 
+TEST_F(RenderTest, AnOpaqueFullScreenImageHidesTheWorldAndASeeThroughBlackOneDarkensIt) {
+    sprite("Green", {0, 0}, "wide", Color::white(), {4, 1});
+    SceneObject* cover = child(canvas(), "Cover");
+    auto* rt = cover->addComponent<RectTransform>();
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 1});
+    rt->setSizeDelta({0, 0});
+    auto* image = cover->addComponent<Image>();
+    image->setColor({0, 0, 0, 1});
+    auto s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0, 0, 1})) << describe(at(s, 540, 960));
+    EXPECT_EQ(renderer->sprites().textureCount(), 0u);  // the world under it was not drawn
+
+    image->setColor({0, 0, 0, 0.25f});
+    s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0.75f, 0, 1}, 0.02f)) << describe(at(s, 540, 960));
+    EXPECT_TRUE(near(at(s, 10, 10), {kBackground.r * 0.75f, kBackground.g * 0.75f, kBackground.b * 0.75f, 1}, 0.02f));
+    EXPECT_EQ(renderer->sprites().textureCount(), 1u);
+}
+
 TEST_F(RenderTest, FilledImagesShowOnlyTheirShare) {
     struct Case {
         const char* what;
@@ -561,6 +581,33 @@ TEST_F(RenderTest, SpritesKnowTheirSizeAndShareTexturesPerSizeStep) {
     EXPECT_TRUE(d);
 }
 
+TEST_F(RenderTest, AsyncSpritesAreLeftOutUntilMadeAndTheNearestStepStandsIn) {
+    Sprites& cache = renderer->sprites();
+    cache.setAsync(true);
+    SpriteImage first = cache.get("wide", 200, 50);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first.pending);
+    EXPECT_FALSE(cache.get("no_such_sprite", 10, 10).pending);  // missing is missing
+    cache.finish();
+    SpriteImage made = cache.get("wide", 200, 50);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made.w, 200);
+
+    // A new size: the texture it has stands in until the new one is made.
+    EXPECT_EQ(cache.get("wide", 600, 150).texture, made.texture);
+    cache.finish();
+    EXPECT_GE(cache.get("wide", 600, 150).w, 600);
+
+    // Warmed ahead: ready at the first drawing, made once.
+    cache.warm("wide", 400, 100);
+    EXPECT_GT(cache.pendingCount(), 0u);
+    cache.finish();
+    long made0 = cache.rasterisations();
+    SpriteImage warmed = cache.get("wide", 400, 100);
+    EXPECT_EQ(warmed.w, 400);
+    EXPECT_EQ(cache.rasterisations(), made0);
+}
+
 // --- The window ----------------------------------------------------------------------------------
 
 class WindowTest : public ::testing::Test {
@@ -663,10 +710,20 @@ TEST_F(WindowTest, DrawsLikeTheHeadlessScreen) {
     Renderer headless(o);
     headless.drawFrame();
     auto drawn = headless.capture();
+    // Averaged over 9 x 9 px: the two renderers may put the edge of a bubble a pixel apart (where
+    // the bubbles are depends on how many drops were made before).
+    auto around = [](const SDL_Surface& screen, Vec2 p) {
+        Color sum{0, 0, 0, 0};
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                Color c = Renderer::pixel(screen, static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+                sum = {sum.r + c.r / 81, sum.g + c.g / 81, sum.b + c.b / 81, 1};
+            }
+        return sum;
+    };
     for (Vec2 p : {Vec2{5, 5}, Vec2{480, 960}, Vec2{600, 960}, Vec2{540, 1360}, Vec2{450, 1370}})
-        EXPECT_TRUE(near(Renderer::pixel(*shown, p.x, p.y), Renderer::pixel(*drawn, p.x, p.y), 0.08f))
-            << p.x << "," << p.y << ": " << describe(Renderer::pixel(*shown, p.x, p.y)) << " vs "
-            << describe(Renderer::pixel(*drawn, p.x, p.y));
+        EXPECT_TRUE(near(around(*shown, p), around(*drawn, p), 0.08f))
+            << p.x << "," << p.y << ": " << describe(around(*shown, p)) << " vs " << describe(around(*drawn, p));
 }
 
 }  // namespace

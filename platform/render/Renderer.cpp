@@ -141,14 +141,24 @@ void Renderer::drawFrame() {
     WorldView view = viewOf(cam);
     const SceneManager* scenes = Application::exists() ? &Application::current().scenes() : nullptr;
     sprites_->pump();
-    if (scenes && sprites_->async() && scenes->loadCount() != warmedLoad_) {
-        // A scene came in: its sprites are made on the worker while the cover hides it.
-        warmedLoad_ = scenes->loadCount();
-        for (Scene* s : scenes->loadedScenes())
-            for (auto& root : s->roots()) {
-                world_->warm(*root, view);
-                ui_->warm(*root);
-            }
+    if (scenes && sprites_->async()) {
+        // A scene came in: its sprites are made on the worker while the cover hides it. Going
+        // through its objects takes a few milliseconds a frame.
+        if (scenes->loadCount() != warmedLoad_) {
+            warmedLoad_ = scenes->loadCount();
+            warmWalk_.clear();
+            for (Scene* s : scenes->loadedScenes())
+                for (auto& root : s->roots()) warmWalk_.emplace_back(root.get());
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        while (!warmWalk_.empty() && std::chrono::steady_clock::now() < until) {
+            SceneObject* o = warmWalk_.back().get();
+            warmWalk_.pop_back();
+            if (!o) continue;
+            world_->warm(*o, view);
+            ui_->warm(*o);
+            for (auto& ch : o->children()) warmWalk_.emplace_back(ch.get());
+        }
     }
 
     // What a layer hides completely is not drawn: under a full-screen ad, under the cover, or

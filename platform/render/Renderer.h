@@ -10,10 +10,12 @@
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace sluice {
 
 class Painter;
+class SceneObject;
 class PhysicsDebugView;
 class Sprites;
 class TextCache;
@@ -125,6 +127,7 @@ private:
     };
     std::vector<OverlayEntry> overlays_;
     unsigned warmedLoad_ = 0;
+    std::vector<Ref<SceneObject>> warmWalk_;  // objects of a new scene still to look at
     int overlayCount_ = 0;
     bool debugPhysics_ = false;
     bool paused_ = false;
