@@ -194,10 +194,27 @@ void Enemy::onContactBegin(const sluice::Contact& contact) {
         switchOff("Hero", "Air");
         CheckGoblinLevel();
     }
-    if (tag == "WayPoint") runningOnFloor = runningOnFloor == -1 ? 1.0f : -1.0f;
+    if (tag == "WayPoint" && FirstTouchOf(other)) runningOnFloor = runningOnFloor == -1 ? 1.0f : -1.0f;
+}
+
+bool Enemy::FirstTouchOf(SceneObject& mark) {
+    const long now = sluice::PhysicsWorld::current().steps();
+    // A touch from the step before still counts: while any part of him is on a mark, it is heard
+    // again every step.
+    std::erase_if(marksTouched_, [now](const auto& m) { return !m.first || m.second < now - 1; });
+    for (const auto& m : marksTouched_)
+        if (m.first.get() == &mark) return false;
+    marksTouched_.emplace_back(sluice::Ref<SceneObject>(&mark), now);
+    return true;
+}
+
+void Enemy::Touching(SceneObject& mark) {
+    for (auto& m : marksTouched_)
+        if (m.first.get() == &mark) m.second = sluice::PhysicsWorld::current().steps();
 }
 
 void Enemy::onContactPersist(const sluice::Contact& contact) {
+    if (contact.other && contact.other->tag() == "WayPoint") Touching(*contact.other);
     if (contact.other && contact.other->tag() == "Rock" && !missionSucceeded && !active && runningOnFloor != 0 && playerRB)
         playerRB->addForce({0, 150});
 }

@@ -576,6 +576,61 @@ TEST_F(Characters, GoblinTurnsLeftAtAWayPointThenSeesTheHeroWithinHalfAUnit) {
     }
 }
 
+TEST_F(Characters, GoblinTurnsAtWayPointsAndPatrolsBetweenTwo) {
+    // The goblin and the way-point as the missions have them: a body of a box over round feet,
+    // and a trigger mark, bare or on a fixed body of its own. Set 0.5 higher than usual, the mark
+    // meets his box a few steps before his feet.
+    auto real = [](const char* name) {
+        std::ifstream in(kRealResources / "Templates" / (std::string(name) + ".json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* what;
+        bool ownBody;
+        float markY;
+    };
+    const std::string goblinFile = real("Goblin");
+    for (const Case& c : std::vector<Case>{{"bare mark", false, 0.7f}, {"mark on a body of its own", true, 0.7f}, {"mark set higher", false, 1.2f}}) {
+        SCOPED_TRACE(c.what);
+        json markTree = json::parse(real("Way_Point"));
+        if (c.ownBody) markTree["root"]["components"].insert(markTree["root"]["components"].begin(), json::object({{"type", "Rigidbody"}, {"bodyType", "static"}}));
+        const std::string markFile = markTree.dump();
+        auto mark = [&](float x) { return copyOf("Templates/Mark", x, c.markY); };
+        auto walker = copyOf("Templates/Walker", 0, kGoblinY, {{"Enemy", "grounded", true}});
+        auto start = [&](std::vector<json> level) {
+            restart();
+            write("Templates/Walker", goblinFile);
+            write("Templates/Mark", markFile);
+            play(level);
+            return goblins().front();
+        };
+
+        // One mark ahead: he walks into it and comes back.
+        Enemy* goblin = start({floorAt(0, 0, 14), walker, mark(2)});
+        ASSERT_TRUE(runUntil([&] { return goblin->runningOnFloor < 0; }, 4)) << "still walking at x " << goblin->object().position().x;
+        EXPECT_LT(goblin->object().position().x, 2);
+        run(1.5f);
+        EXPECT_EQ(goblin->runningOnFloor, -1);
+        EXPECT_EQ(goblin->object().localScale().x, 1);  // faces left
+        EXPECT_LT(goblin->object().position().x, 1.2f);
+
+        // Between two marks he patrols: back and forth, never past either.
+        goblin = start({floorAt(0, 0, 14), walker, mark(-1.5f), mark(1.5f)});
+        int turns = 0;
+        float last = goblin->runningOnFloor, lowest = 0, highest = 0;
+        for (int i = 0; i < 12 * 60; ++i) {
+            app_->frame(1 / 60.0f);
+            turns += goblin->runningOnFloor != last;
+            last = goblin->runningOnFloor;
+            lowest = std::min(lowest, goblin->object().position().x);
+            highest = std::max(highest, goblin->object().position().x);
+        }
+        EXPECT_GE(turns, 3);
+        EXPECT_GT(lowest, -1.5f);
+        EXPECT_LT(highest, 1.5f);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The princess
 
