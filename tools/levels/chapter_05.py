@@ -173,4 +173,133 @@ def build(L):
     L.replay(45, "lose", [L.pull(1.0, (3.0, F + 1.0), "down")])
     types[45] = "GOBLIN"
 
+    # 46. Patrol timing: a goblin with a big knife paces the floor between the hero's gate post
+    # and a mark, under a broad weight on a rope; an archer stands on a high ledge under a chest
+    # on a pin. Cut the weight while the goblin is under it (he is, more than half the time) and
+    # drop the chest on the archer: won. The gate takes the post away and the goblin runs at
+    # the hero: lost, and the lava cup over the hero burns him. A weight cut while the goblin
+    # is away only blocks his walk.
+    L.mission(46, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        post("Gate Pin", -2.6, F + 1.0, 2.0, (0, -1), [(0.35, 0.0)]),
+        mark("Mark", 4.6, F),
+        pacing("Goblin 1", -0.8, F, "BIG_KNIFE"),
+        inst("Rope", "Rope", [1.0, 1.4]),
+        inst("Weight", "Weight", [1.0, 1.4 - 2.55], scale=[1.4, 1.0]),
+        L.floor("Ledge", 2.6, 4.8, 1.0, 0.4),
+        L.goblin("Goblin 2", 3.9, 1.0, "ARCHERY"),
+        L.pin("Chest Pin", 3.8, 3.4, 2.0, (1, 0)),
+        inst("Chest", "Chest", [3.6, 3.4 + 0.14 + 0.53]),
+        *tank("Decoy", -3.95, -1.6, "Lava", 18, -2.95, -5.0, 2.0, (-1, 0), (True, False)),
+        L.hero(-4.0, F),
+    ])
+    L.replay(46, "win", [L.pull(1.0, (3.8, 3.4), "right"), L.tap(4.6, 1.0, 0.0)])
+    L.replay(46, "lose", [L.pull(1.0, (-2.6, F + 1.0), "down")])
+    types[46] = "GOBLIN"
+
+    # 47. Arm first, then choose the exit: the hero stands between two gates. Behind the left
+    # one waits a pool of lava, behind the right one two goblins pace. Drop the sword, let him
+    # pick it up, then open the right gate: he fights both, and the second death wins. The right
+    # gate first sets the goblins on a bare-handed hero; the left gate lets the lava in: lost.
+    L.mission(47, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.pin("Left Gate", -2.2, F + 1.0, 2.0, (0, -1)),
+        L.pool("Lava", -3.7, F + 0.6, 26),
+        L.wall("Sword Stop", 0.75, -3.26, -2.4, 0.3),
+        L.pin("Sword Pin", 2.6, -3.4, 3.4, (1, 0)),
+        inst("Sword", "Sword", [1.5, -3.05]),
+        post("Right Gate", 2.6, F + 1.0, 2.0, (0, -1), [(0.35, 0.0)]),
+        mark("Mark", 4.6, F),
+        pacing("Goblin 1", 3.3, F),
+        pacing("Goblin 2", 4.1, F, "ARCHERY"),
+        *tower(0.0, 3.6),
+        L.hero(-0.8, F),
+    ])
+    L.replay(47, "win", [L.pull(1.0, (2.6, -3.4), "right"), L.pull(4.0, (2.6, F + 1.0), "down")])
+    L.replay(47, "lose", [L.pull(1.0, (2.6, F + 1.0), "down")])
+    types[47] = "GOBLIN"
+
+    # 48. Water for the hero's safety, lava for the goblins: a lava cup hangs over the hero,
+    # and its pin's grab sits at the tip of the goblins' long lava pin, so that one knocks.
+    # Pour the water into the hero's lava cup (it sets to stone), pull the emptied cup's pin,
+    # then the goblins' lava pin: they burn as they pace. Pulling the hero's lava pin before
+    # the water burns him; the goblins' pin only knocks until then.
+    L.mission(48, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Divider", -1.2, F, -3.6, 0.3),
+        *tank("Water", -3.45, 2.4, "Water", 26, -2.05, -5.0, 3.4, (-1, 0), (True, False)),
+        L.wall("Hero Cup Lip", -2.05, -0.86, 0.8, 0.3),
+        L.pin("Hero Cup Pin", -3.45, -1.0, 3.4, (-1, 0)),
+        L.pool("Lava", -3.5, 0.0, 20),
+        L.wall("Goblin Tank Left", -1.55, -0.86, 0.8, 0.3),
+        L.wall("Goblin Tank Right", 3.75, -0.86, 0.8, 0.3),
+        L.pin("Goblin Tank Pin", 0.9, -1.0, 5.4, (-1, 0)),
+        L.pool("Lava", 1.1, 0.0, 40),
+        mark("Mark Left", -0.8, F),
+        mark("Mark Right", 4.6, F),
+        pacing("Goblin 1", 0.4, F, "BIG_KNIFE"),
+        pacing("Goblin 2", 2.6, F),
+        L.hero(-4.3, F),
+    ])
+    L.replay(48, "win", [L.pull(1.0, (-3.45, 2.4), "left"), L.pull(4.5, (-3.45, -1.0), "left"),
+                         L.pull(6.0, (0.9, -1.0), "left")])
+    L.replay(48, "lose", [L.pull(1.0, (-3.45, -1.0), "left")])
+    types[48] = "GOBLIN"
+
+    # 49. The last goblin is behind the fog: a goblin stands under a weight on a rope; an
+    # archer keeps to a high balcony, and a cloud of toxic fog rides on a bar beside him. Cut
+    # the weight onto the first, slide the fog over the archer: won. The gate lets the first
+    # goblin at the hero; the lava over the hero burns him: lost.
+    G = 1.0
+    fog_bar = L.bar_tree("Fog Bar", 2.0, 1.8)
+    fog_bar["position"] = [2.9, G + 2.2]
+    fog_bar["children"][1]["children"].append(
+        L.obj("Cloud", [L.comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffd0", size=[1.8, 1.4],
+                                sortingOrder=11),
+                         L.comp("BoxCollider", size=[1.4, 1.2], isTrigger=True)],
+              tag="ToxicCloud", layer="Air", position=[0, -0.9]))
+    L.mission(49, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.pin("Gate Pin", -2.2, F + 1.0, 2.0, (0, -1)),
+        L.goblin("Goblin 1", 0.6, F),
+        inst("Rope", "Rope", [0.6, -0.5]),
+        inst("Weight", "Weight", [0.6, -0.5 - 2.55]),
+        L.floor("Balcony", 1.4, 4.8, G, 0.4),
+        L.goblin("Goblin 2", 2.4, G, "ARCHERY"),
+        fog_bar,
+        *tank("Decoy", -3.4, -2.0, "Lava", 22, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
+        L.hero(-3.4, F),
+    ])
+    L.replay(49, "win", [L.tap(1.0, 0.6, -2.0), L.tap(2.5, 3.8, G + 2.2)])
+    L.replay(49, "lose", [L.pull(1.0, (-2.2, F + 1.0), "down")])
+    types[49] = "GOBLIN"
+
+    # 50. Chapter test, three skins three ways: a goblin paces a balcony between two posts, the
+    # right one over a saw; a goblin with a big knife stands under a rock on a rope; an archer
+    # waits under a lava cup. Right post, rope and lava, in any order, win. The gate lets the
+    # goblins at the hero: lost. The left post only drops the pacing goblin to the floor, where
+    # the rock can no longer reach both.
+    G = -1.2
+    L.mission(50, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.floor("Balcony", -0.6, 2.2, G, 0.4),
+        L.wall("Saw Pit Left", 2.5, F, F + 0.7, 0.3),
+        inst("Saw", "Saw", [3.1, F + 0.45], scale=[0.8, 0.8]),
+        L.wall("Saw Pit Right", 3.7, F, F + 0.7, 0.3),
+        post("Right Post", 2.8, G + 1.6, 2.0, (1, 0), [(-0.8, -0.6)]),
+        post("Left Post", -1.2, G + 1.6, 2.0, (-1, 0), [(0.8, -0.6)]),
+        pacing("Goblin 1", 0.6, G),
+        L.pin("Gate Pin", -2.6, F + 1.0, 2.0, (0, -1)),
+        L.goblin("Goblin 2", -1.5, F, "BIG_KNIFE"),
+        inst("Rope", "Rope", [-1.5, 0.8]),
+        inst("Rock", "Rock", [-1.5, 0.8 - 2.57]),
+        L.goblin("Goblin 3", 4.3, F, "ARCHERY"),
+        *tank("Lava", 4.1, 2.4, "Lava", 24, 3.15, 5.0, 2.0, (1, 0), (True, False)),
+        L.hero(-4.0, F),
+    ])
+    L.replay(50, "win", [L.pull(1.0, (2.8, G + 1.6), "right"), L.tap(2.0, -1.5, -0.7),
+                         L.pull(3.0, (4.1, 2.4), "right")])
+    L.replay(50, "lose", [L.pull(1.0, (-2.6, F + 1.0), "down")])
+    types[50] = "GOBLIN"
+
     return types
