@@ -26,6 +26,7 @@ SLUICE_DESCRIBE(Audio_Controller) {
     d.field("_hurtSound", &Audio_Controller::_hurtSound);
     d.field("_currencyTokensBurn", &Audio_Controller::_currencyTokensBurn);
     d.field("_popup", &Audio_Controller::_popup);
+    d.field("_ropeCut", &Audio_Controller::_ropeCut);
     d.field("coinCollectionSounds", &Audio_Controller::coinCollectionSounds);
     d.field("coinsSpreadSounds", &Audio_Controller::coinsSpreadSounds);
     d.op("CoinCollection", &Audio_Controller::CoinCollection);

@@ -35,6 +35,7 @@ public:
     sluice::SoundRef _hurtSound;
     sluice::SoundRef _currencyTokensBurn;
     sluice::SoundRef _popup;
+    sluice::SoundRef _ropeCut;
 
     std::vector<sluice::Ref<sluice::SceneObject>> coinCollectionSounds;
     std::vector<sluice::Ref<sluice::SceneObject>> coinsSpreadSounds;

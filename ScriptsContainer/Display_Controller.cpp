@@ -11,6 +11,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Prefs.h"
+#include "platform/data/ProjectFile.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdk/Analytics.h"
 
@@ -75,18 +76,8 @@ void mute(const sluice::Ref<sluice::AudioSource>& source, bool on) {
 void Display_Controller::awake() {
     _instance = this;
     Prefs& prefs = Prefs::instance();
-    if (prefs.getInt("MissionStarted", 0) != 0) return;
-    prefs.setInt("MissionStarted", 1);
-    prefs.setInt("CurrencyTokens", 200);
-    prefs.setInt("TryCount", 3);
-    prefs.setInt("SFXAudio", 1);
-    prefs.setInt("BGAudio", 1);
-    prefs.setInt("Vibration", 1);
-    prefs.setInt("ClosedMission", 1);
-    prefs.setInt("SelectedBG", 0);
-    prefs.setInt("SelectedEnv", 0);
-    prefs.setString("UnlockedBGs", "100000");
-    prefs.setString("UnlockedEnvs", "100000");
+    // The program writes them at its start; a menu built without it still finds them.
+    sluice::ProjectFile::current().writeFirstRunValues(prefs);
 }
 
 void Display_Controller::start() {

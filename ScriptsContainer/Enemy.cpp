@@ -12,6 +12,7 @@
 #include "ScriptsContainer/Queen.h"
 #include "platform/anim/ParticleEffect.h"
 #include "platform/engine/Application.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -126,6 +127,16 @@ void Enemy::Die() {
     ToggleEnemyStatus(INACTIVE);
 }
 
+void Enemy::LetThrough() {
+    // Crushed, it is out of the way at once: held where it fell while it plays its death, with
+    // nothing to rest on, so what came down on it goes on to the floor.
+    if (playerRB) {
+        playerRB->setVelocity({0, 0});
+        playerRB->setBodyType(sluice::Rigidbody::BodyType::Kinematic);
+    }
+    for (auto* collider : object().getComponents<sluice::Collider>()) collider->setEnabled(false);
+}
+
 void Enemy::CheckGoblinLevel(bool haptic) {
     auto* gac = Game_App_Controller::instance;
     auto* missions = Mission_Controller::_instance;
@@ -174,6 +185,7 @@ void Enemy::onContactBegin(const sluice::Contact& contact) {
     // Only something heavy coming down from above crushes it.
     if ((tag == "Chest" || tag == "Sword" || tag == "Rock" || tag == "Weight") && object().position().y < other.position().y && !active) {
         Die();
+        LetThrough();
         CheckGoblinLevel();
     }
     if (tag == "ToxicCloud" && active) switchOff("Hero", "Air");

@@ -48,6 +48,7 @@ public:
 
 private:
     void Die();
+    void LetThrough();
     /// Wins a goblin level once the last goblin is down; `haptic` pulses just before the win.
     void CheckGoblinLevel(bool haptic = false);
     void AimAt(sluice::SceneObject* target);

@@ -111,10 +111,9 @@ void Player::TogglePlayerStatus(PlayerState newState) {
     if (boneStructure) boneStructure->setAnimation(0, name, loop);
 }
 
-bool Player::BlockedAhead(float ahead, float length) {
+bool Player::BlockedAhead(float direction, float ahead, float length) {
     Vec2 pos = object().position();
-    float f = object().localScale().x;
-    raycastHit = sluice::PhysicsWorld::current().raycast({pos.x - ahead * f, pos.y + 0.5f}, {-f, 0}, length,
+    raycastHit = sluice::PhysicsWorld::current().raycast({pos.x + ahead * direction, pos.y + 0.5f}, {direction, 0}, length,
                                                          sluice::Layers::mask({"Static"}));
     if (!raycastHit) return false;
     const std::string& tag = raycastHit.object->tag();
@@ -127,16 +126,18 @@ void Player::LookForAchievingGoal() {
     if (!goal) return;
     Vec2 me = object().position(), there = goal->position();
     const std::string& tag = goal->tag();
+    // The way that matters is the way to the goal, whichever way he happens to face.
+    float towards = there.x > me.x ? 1.0f : there.x < me.x ? -1.0f : -object().localScale().x;
     if (tag == "Coin") {
-        bool open = !BlockedAhead(0.35f, 0.5f);
+        bool open = !BlockedAhead(towards, 0.35f, 0.5f);
         if (!(open && onFloor(*goal) && me.y >= there.y)) return;
     } else if (tag == "Princess") {
         float dz = object().z() - goal->z();
         float distance = std::sqrt((me - there).lengthSquared() + dz * dz);
-        if (!(distance < 3 && there.y < -2 && !BlockedAhead(0.35f, 0.5f))) return;
+        if (!(distance < 3 && there.y < -2 && !BlockedAhead(towards, 0.35f, 0.5f))) return;
     } else if (tag == "Chest") {
         if (!(onFloor(*goal) && me.y >= there.y - 0.5f)) return;
-        if (BlockedAhead(0.35f, 0.5f)) return;
+        if (BlockedAhead(towards, 0.35f, 0.5f)) return;
     } else {
         return;
     }
@@ -156,7 +157,12 @@ void Player::LookForBigKnife() {
 
 void Player::fixedUpdate() {
     if (missionDecided() || missionSucceeded || playerActive || playerStatus == BATTLE) return;
-    if (BlockedAhead(0.3f, 0.1f) && goalAchieved) relocatingOnFloor = relocatingOnFloor == 1 ? -1.0f : 1.0f;
+    if (BlockedAhead(-object().localScale().x, 0.3f, 0.1f) && goalAchieved) {
+        // A shut gate: he waits at it, and the goal check sends him on once it is pulled.
+        // A wall turns him back.
+        if (raycastHit.object->tag() == "Pin") relocatingOnFloor = 0;
+        else relocatingOnFloor = relocatingOnFloor == 1 ? -1.0f : 1.0f;
+    }
     if (relocatingOnFloor < 0) object().setLocalScale({1, 1});
     else if (relocatingOnFloor > 0) object().setLocalScale({-1, 1});
     TogglePlayerStatus(relocatingOnFloor != 0 ? RUN : STATIC);

@@ -11,7 +11,7 @@
 
 /// The hero. Picks his goal (chest, coin or princess) when the level starts, checks twice a
 /// second whether the way to it, or to a sword at his height, is open, then walks there by
-/// himself, turning back at walls and pins. Touching things decides his fate: goal, sword,
+/// himself, turning back at walls and waiting at closed gates (pins). Touching things decides his fate: goal, sword,
 /// goblin, lava, saw or toxic cloud.
 class Player final : public sluice::Component {
     SLUICE_COMPONENT(Player)
@@ -48,8 +48,9 @@ public:
     void onContactPersist(const sluice::Contact& contact) override;
 
 private:
-    /// True when a wall or pin stands `ahead` in front of him, `length` long, at knee height.
-    bool BlockedAhead(float ahead, float length);
+    /// True when a wall or pin stands `ahead` of him in `direction` (-1 left, +1 right),
+    /// `length` long, at knee height. Keeps what it found in `raycastHit`.
+    bool BlockedAhead(float direction, float ahead, float length);
     void LoseTry();
     void Die();
 };

@@ -169,6 +169,19 @@ std::vector<std::string> LevelProbe::floatingPins() {
     return out;
 }
 
+float LevelProbe::fastestBody() {
+    float fastest = 0;
+    auto* scene = sluice::Application::current().scenes().activeScene();
+    if (!scene) return fastest;
+    for (auto& r : scene->roots())
+        walk(*r, [&](SceneObject& o) {
+            auto* body = o.getComponent<sluice::Rigidbody>();
+            if (body && body->bodyType() == sluice::Rigidbody::BodyType::Dynamic && o.activeInHierarchy())
+                fastest = std::max(fastest, body->velocity().length());
+        });
+    return fastest;
+}
+
 std::vector<std::string> LevelProbe::bodiesOffScreen() {
     std::vector<std::string> out;
     auto* scene = sluice::Application::current().scenes().activeScene();

@@ -38,6 +38,8 @@ public:
     /// The pins that travelled and came to rest in the open, not beyond the chamber and not in a
     /// wall: "name (x, y)" each.
     static std::vector<std::string> floatingPins();
+    /// The fastest speed of any dynamic body now.
+    static float fastestBody();
     /// Names of the dynamic bodies now outside the visible area.
     static std::vector<std::string> bodiesOffScreen();
     /// The replay action a touch on `p` is: a swipe along the pull through the pin's middle, or a tap.

@@ -63,10 +63,13 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
         constexpr std::size_t kWindow = 120;  // frames: 2 s
         constexpr float kStuckDistance = 0.5f;
         std::deque<std::pair<bool, float>> trail;
+        constexpr float kRestSpeed = 0.05f;
+        float restingSince = -1;
         int frames = static_cast<int>(std::lround(seconds * 60));
         for (int f = 0; f < frames; ++f) {
             r.frame(dt);
             float t = (f + 1) * dt;
+            out.endedAt = t;
             auto* game = Game_App_Controller::instance;
             bool decided = game && (game->missionSuccessful || game->missionFinished);
             if (decided && out.decidedAt < 0) {
@@ -90,11 +93,18 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
             if (watch.screen)
                 for (auto& name : LevelProbe::bodiesOffScreen()) offScreen.insert(name);
             if (out.decidedAt >= 0 && t - out.decidedAt >= afterOutcome - 1e-4f) break;
+            if (watch.restFrom >= 0 && t >= watch.restFrom && f % 10 == 0) {
+                Player* hero = findHero(LevelProbe::missionRoot());
+                bool still = LevelProbe::fastestBody() < kRestSpeed && (!hero || hero->playerStatus == Player::STATIC);
+                restingSince = still ? (restingSince < 0 ? t : restingSince) : -1;
+                if (restingSince >= 0 && t - restingSince >= 1) break;
+            }
         }
         if (auto* game = Game_App_Controller::instance) {
             // A second outcome after the first still counts against the play.
             out.succeeded = out.succeeded && !game->missionFinished;
             out.failed = out.failed || game->missionFinished;
+            out.tries = game->_triesToPlay;
         }
         if (watch.screen) out.floatingPins = LevelProbe::floatingPins();
         out.offScreen.assign(offScreen.begin(), offScreen.end());

@@ -13,14 +13,19 @@ public:
         bool heroInPlace = false;  // time the hero runs without getting anywhere
         bool screen = false;       // bodies leaving the visible area, pins parked in the open
         bool probe = false;        // the pieces, contents and span at the start
+        /// From this many seconds of play on, stop early once everything has come to rest (every
+        /// body nearly still, the hero standing) for a second: nothing can be decided any more.
+        float restFrom = -1;
     };
     struct Result {
         std::string loadError;  // empty when the level loaded
         bool succeeded = false;
         bool failed = false;
         float decidedAt = -1;  // seconds of play when the first outcome came
+        float endedAt = 0;     // seconds of play when the run stopped
         int succedLines = 0;
         int failedEvents = 0;
+        int tries = -1;  // tries left at the end
         float longestRunInPlace = 0;
         std::vector<std::string> offScreen;
         std::vector<std::string> floatingPins;

@@ -120,7 +120,9 @@ nlohmann::json MissionSolver::solve(int n, int part, int parts, int samples, uns
         Sequence s = decode(k, list[i]);
         float last = kFirstAction;
         for (int g : s.gaps) last += kGaps[g];
-        auto r = MissionPlay::play(n, replayText(pieces, s), last + kSettle, 0);
+        MissionPlay::Watch rest;
+        rest.restFrom = last + 1;
+        auto r = MissionPlay::play(n, replayText(pieces, s), last + kSettle, 0, rest);
         ++tried;
         out["results"].push_back({{"seq", s.pieces},
                                   {"gaps", s.gaps},

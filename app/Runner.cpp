@@ -127,6 +127,8 @@ Runner::Runner(const Options& options) : options_(options) {
 
     prefs_ = std::make_unique<Prefs>(dataDir_);
     Prefs::setInstance(prefs_.get());
+    // Coins and tries for a newcomer, whichever scene the run starts in.
+    ProjectFile::current().writeFirstRunValues(*prefs_);
     if (options.mission) prefs_->setInt("SelectedMission", *options.mission);
 
     app_ = std::make_unique<Application>();
@@ -143,6 +145,7 @@ Runner::Runner(const Options& options) : options_(options) {
     ro.debugPhysics = options.debugPhysics;
     // Headless runs draw only the frame a screenshot asks for: replays go many times faster.
     ro.drawEveryFrame = !options.headless || options.profile;
+    ro.asyncSprites = true;
     renderer_ = &app_->addModule(std::make_unique<Renderer>(ro));
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 

@@ -31,6 +31,8 @@ bool displayAvailable() {
         }
     }
     SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    // The failed tries leave SDL's session-bus connection open; the run ends here, so close it.
+    if (!found) SDL_Quit();
     return found;
 }
 }  // namespace

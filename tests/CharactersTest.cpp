@@ -246,6 +246,70 @@ TEST_F(Characters, PinAheadBlocksThePathUntilPulled) {
     EXPECT_EQ(animationOf(hero(), 1), "run");
 }
 
+TEST_F(Characters, HeroWaitsIdleAtAClosedGateAndWalksOnceItOpens) {
+    // The hero and a gate pin as the missions have them, the coin beyond the gate; the hero
+    // starts `gap` short of the gate, from pressed against it to well back.
+    auto real = [](const char* name) {
+        std::ifstream in(kRealResources / "Templates" / (std::string(name) + ".json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string heroFile = real("Hero"), gateFile = real("Pin_Short");
+    const float heroHalf = 0.28f, gateHalf = 0.14f, standing = 0.6f;
+    for (float gap : {0.0f, 0.03f, 0.1f, 0.3f, 0.6f, 1.0f, 2.0f}) {
+        SCOPED_TRACE("gap " + std::to_string(gap));
+        restart();
+        write("Templates/MissionHero", heroFile);
+        write("Templates/Gate", gateFile);
+        json gate = copyOf("Templates/Gate", 0, 1.0f);
+        gate["rotation"] = 90;
+        gate["name"] = "Gate Pin";
+        json him = copyOf("Templates/MissionHero", -(gateHalf + heroHalf + gap), standing);
+        him["scale"] = at(-1, 1);
+        play({floorAt(0, 0, 14), wallAt(-6, 0), gate, him, copyOf("Templates/Coin", 4, 0.2f)});
+        // Two seconds of checks: whether he walked up to it or stood there, he now waits.
+        run(4);
+        float lowest = hero().object().position().x, highest = lowest;
+        int running = 0;
+        for (int i = 0; i < 60; ++i) {
+            app_->frame(1 / 60.0f);
+            lowest = std::min(lowest, hero().object().position().x);
+            highest = std::max(highest, hero().object().position().x);
+            running += hero().playerStatus != Player::STATIC;
+        }
+        EXPECT_EQ(running, 0) << "frames of the last second not standing";
+        EXPECT_LT(highest - lowest, 0.01f);
+        EXPECT_LT(highest, -gateHalf - heroHalf + 0.02f);
+        EXPECT_EQ(hero().relocatingOnFloor, 0);
+        EXPECT_EQ(animationOf(hero(), 1), "idle");
+
+        SceneObject* shaft = app_->scenes().findWithTag("Pin");
+        ASSERT_NE(shaft, nullptr);
+        (shaft->parent() && shaft->parent()->tag() == "Pin" ? shaft->parent() : shaft)->destroy();
+        EXPECT_TRUE(runUntil([&] { return hero().playerStatus == Player::RUN; }, 0.6f));
+        EXPECT_TRUE(runUntil([&] { return mission().missionSuccessful; }, 4));
+    }
+}
+
+TEST_F(Characters, TheWayCheckedIsTheWayToHisGoalNotTheWayHeFaces) {
+    // Stopped at a pin with his goal behind him (as after turning at a wall), he sets out for
+    // the goal; facing an open way with a pin between him and the goal, he waits.
+    struct Case {
+        const char* what;
+        float coinX;
+        bool walks;
+    };
+    for (const Case& c : std::vector<Case>{{"pin ahead, goal behind", 4, true}, {"open ahead, pin towards the goal", -4, false}}) {
+        SCOPED_TRACE(c.what);
+        restart();
+        // He faces left; the pin stands just to his left.
+        play({floorAt(0, 0, 14), copyOf("Templates/Hero", 0, kHeroY), copyOf("Templates/Coin", c.coinX, 0.2f),
+              piece("Pin", "Pin", "Static", -0.5f, kHeroY + 0.5f, 0.1f, 0.3f)});
+        run(2.6f);
+        EXPECT_EQ(hero().goalAchieved, c.walks);
+        EXPECT_EQ(hero().relocatingOnFloor, c.walks ? 1 : 0);
+    }
+}
+
 TEST_F(Characters, SwordAtHisHeightTakesOverTheDirection) {
     // The coin lies open to his left; the sword to his right, `dy` above or below him.
     struct Case {
@@ -443,11 +507,16 @@ TEST_F(Characters, HeavyThingsKillAGoblinOnlyFromAbove) {
     rock->destroy();
     run(0.5f);
 
-    spawn({piece("Rock", "Rock", "Default", goblin->object().position().x, 2.5f, 0.4f, 0.4f, "dynamic")});
+    SceneObject* falling = spawn({piece("Rock", "Rock", "Default", goblin->object().position().x, 2.5f, 0.4f, 0.4f, "dynamic")})->child(0);
     ASSERT_TRUE(runUntil([&] { return goblin->active; }, 2));
     EXPECT_EQ(goblin->enemyStatus, Enemy::INACTIVE);
     EXPECT_EQ(animationOf(*goblin, 0), "die");
     EXPECT_EQ(mission()._overallEnemiesFinished, 1);
+    // What crushed it goes on down to the floor while it dies; it does not rest on the body.
+    float goblinY = goblin->object().position().y;
+    run(0.5f);
+    EXPECT_NEAR(falling->position().y, 0.2f, 0.05f);
+    EXPECT_NEAR(goblin->object().position().y, goblinY, 0.01f);  // and the body does not sink through the floor
 }
 
 TEST_F(Characters, GoblinReachingThePrincessFailsTheMission) {

@@ -26,7 +26,10 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/SpriteRenderer.h"
+#include "tests/HeadlessMission.h"
 
 using namespace sluice;
 namespace fs = std::filesystem;
@@ -695,6 +698,53 @@ TEST_F(ControlsTest, TouchHintWaitsForARopeWhileActionHintsGoOnAnyControl) {
     tap(px({-3, -5}));
     EXPECT_FALSE(touch->activeSelf());
     EXPECT_FALSE(Hanging_Thread::ActionPerformedTutorialWork.hasSubscribers());
+}
+
+class RopeInMission : public HeadlessMission {};
+
+TEST_F(RopeInMission, ACutSnapsAudiblyAndItsTwoEndsFallAway) {
+    startMission("controls_rope", 9, {{"TryCount", 3}, {"CurrencyTokens", 200}});
+    run(0.5f);
+    auto& scenes = Application::current().scenes();
+    auto cutPieces = [&] {
+        std::vector<SceneObject*> out;
+        for (auto* art : scenes.findComponents<SpriteRenderer>())
+            if (art->object().name() == "Cut Rope") out.push_back(&art->object());
+        return out;
+    };
+    auto playing = [&](const std::string& clip) {
+        for (auto* source : scenes.findComponents<AudioSource>())
+            if (source->clip().name == clip && source->isPlaying()) return true;
+        return false;
+    };
+    ASSERT_TRUE(cutPieces().empty());
+    EXPECT_FALSE(playing("rope_cut"));
+
+    // The rope hangs from (2.5, 1) down to the chest; cut it a third of the way down.
+    Vec2 at = Camera::main()->worldToScreen({2.5f, 0});
+    Input::feedDown(at);
+    run(1 / 60.0f);
+    Input::feedUp(at);
+    run(1 / 60.0f);
+    EXPECT_TRUE(playing("rope_cut"));
+    std::vector<SceneObject*> pieces = cutPieces();
+    ASSERT_EQ(pieces.size(), 2u);
+    float lengths = 0;
+    std::vector<float> startY;
+    for (SceneObject* p : pieces) {
+        lengths += p->getComponent<SpriteRenderer>()->size().y;
+        startY.push_back(p->position().y);
+    }
+    EXPECT_NEAR(lengths, 3.0f, 0.05f);  // between them, the whole rope
+    Ref<SceneObject> upper(pieces[0]), lower(pieces[1]);
+    run(0.4f);
+    ASSERT_TRUE(upper && lower);
+    EXPECT_LT(upper->position().y, startY[0] - 0.3f);
+    EXPECT_LT(lower->position().y, startY[1] - 0.3f);
+    EXPECT_LT(upper->getComponent<SpriteRenderer>()->color().a, 0.9f);  // fading as it goes
+    run(0.6f);
+    EXPECT_FALSE(upper);
+    EXPECT_FALSE(lower);
 }
 
 TEST(ControlsHints, LeaveNoListenersBehindWithTheirScene) {

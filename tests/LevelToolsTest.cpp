@@ -109,3 +109,33 @@ TEST_F(LevelProbeTouches, APinPulledUpIntoTheRoomIsParkedInTheOpenAndOneBeyondTh
 }
 
 }  // namespace
+
+namespace {
+
+// Stopping at rest saves the solver the settle time of sequences that decide nothing, and must
+// never cut short one that does.
+TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
+    MissionPlay::Watch rest;
+    rest.restFrom = 2;
+    auto idle = MissionPlay::play(1, std::nullopt, 30, 0, rest);
+    EXPECT_FALSE(idle.succeeded || idle.failed);
+    EXPECT_LT(idle.endedAt, 5) << "nothing moves after the pour settles";
+    MissionPlay::Watch none;
+    auto full = MissionPlay::play(1, std::nullopt, 30, 0, none);
+    EXPECT_GT(full.endedAt, 29.9f);
+
+    // The coin pin pulled at 6 s, long after the level has come to rest: it is still played.
+    MissionPlay::Watch probe;
+    probe.probe = true;
+    auto start = MissionPlay::play(1, std::nullopt, 0, 0, probe);
+    const LevelProbe::Piece* coinPin = nullptr;
+    for (auto& p : start.pieces)
+        if (p.name == "Coin Pin") coinPin = &p;
+    ASSERT_NE(coinPin, nullptr);
+    MissionPlay::Watch afterPull;
+    afterPull.restFrom = 7;
+    auto won = MissionPlay::play(1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + "]}", 20, 0, afterPull);
+    EXPECT_TRUE(won.succeeded) << "stopped at " << won.endedAt << " s";
+}
+
+}  // namespace

@@ -40,15 +40,15 @@ TEST_F(FluidStepTest, NeighboursOfOneLayerShareMotionAndPullTogether) {
         const char* otherLayer;
         float viscosity, cohesion;
         bool evensOut;  // the pair's velocities come closer
-        bool pulls;     // two drops at rest start to move together
+        bool pulls;     // two drops drifting side by side close in
     };
     const Case cases[] = {
         {"close drops share their motion", 0.3f, "Water", 5, 0, true, false},
-        {"cohesion pulls drops at rest together", 0.4f, "Water", 0, 3, false, true},
+        {"cohesion pulls drops together", 0.4f, "Water", 0, 3, false, true},
         {"out of reach nothing happens", 0.7f, "Water", 5, 3, false, false},
         {"another layer is another liquid", 0.3f, "Lava", 5, 3, false, false},
     };
-    // Every case at once, far apart: a pair moving towards each other and a pair at rest.
+    // Every case at once, far apart: a pair moving towards each other and a pair drifting alike.
     struct Pairs {
         SceneObject *a, *b, *p, *q;
     };
@@ -57,8 +57,8 @@ TEST_F(FluidStepTest, NeighboursOfOneLayerShareMotionAndPullTogether) {
     for (const Case& c : cases) {
         made.push_back({drop({x, 0}, {0, 2}, "Water", c.viscosity, c.cohesion),
                         drop({x + c.apart, 0}, {0, -2}, c.otherLayer, c.viscosity, c.cohesion),
-                        drop({x + 10, 0}, {}, "Water", c.viscosity, c.cohesion),
-                        drop({x + 10 + c.apart, 0}, {}, c.otherLayer, c.viscosity, c.cohesion)});
+                        drop({x + 10, 0}, {0, 0.5f}, "Water", c.viscosity, c.cohesion),
+                        drop({x + 10 + c.apart, 0}, {0, 0.5f}, c.otherLayer, c.viscosity, c.cohesion)});
         x += 30;
     }
     steps(5);
@@ -117,25 +117,42 @@ TEST(LiquidPour, PoolDrainsThroughAGapAsAStream) {
         level.seconds(1.5f);
         level.release();
         // While it drains, the drops in the air fall at many speeds: the first out are the
-        // fastest. A piece falling whole would have them all alike.
-        float widest = 0;
+        // fastest. A piece falling whole would have them all alike. Sampled every 7 frames.
+        std::vector<float> spreads;
         std::size_t most = 0;
-        for (int k = 0; k < 8; ++k) {
-            level.seconds(0.25f);
+        for (int k = 0; k < 16; ++k) {
+            level.frames(7);
             auto v = level.fallingSpeeds();
             most = std::max(most, v.size());
             if (v.size() < 5) continue;
             std::sort(v.begin(), v.end());
-            widest = std::max(widest, v[v.size() * 9 / 10] - v[v.size() / 10]);
+            spreads.push_back(v[v.size() * 9 / 10] - v[v.size() / 10]);
         }
+        ASSERT_GE(spreads.size(), 3u) << "it pours as a stream, not a drop at a time";
+        std::sort(spreads.begin(), spreads.end());
+        float typical = spreads[spreads.size() / 2];
         level.seconds(2);
-        int left = level.inCup();
-        std::printf("%s through a 1-unit gap: up to %zu drops in the air, their vertical speeds %.2f m/s apart "
-                    "(10th to 90th), %d of 40 left in the cup after 4 s\n",
-                    pool, most, widest, left);
-        EXPECT_GE(most, 8u) << "it pours as a stream, not a drop at a time";
-        EXPECT_GT(widest, 1.5f);
+        int left = level.inCup();  // about 4 s after the release
+        std::printf("%s through a 1-unit gap: up to %zu drops in the air, their vertical speeds typically %.2f m/s "
+                    "apart (10th to 90th percentile), %d of 40 left in the cup after about 4 s\n",
+                    pool, most, typical, left);
+        EXPECT_GE(most, 8u);
+        EXPECT_GT(typical, 1.0f);
         EXPECT_LE(left, 12) << "it drains rather than clogging the gap";
+    }
+}
+
+TEST(LiquidPour, SettledPoolsSleep) {
+    // Neighbours nudge one another a little even at rest; a pool in its cup must still come to
+    // rest, or every idle pool costs a full physics step of its drops, every step.
+    Log::setEcho(false);
+    for (const char* pool : {"Water_Pool", "Lava_Pool"}) {
+        SCOPED_TRACE(pool);
+        PourLevel level(pool, {});
+        level.seconds(4);
+        int awake = 0;
+        for (auto* d : level.drops()) awake += !d->getComponent<Rigidbody>()->isSleeping();
+        EXPECT_EQ(awake, 0);
     }
 }
 

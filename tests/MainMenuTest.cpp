@@ -45,8 +45,13 @@ protected:
         o.scene = "Menus_Scene";
         o.dataDir = dir_.string();
         Log::clear();
+        if (before) {
+            // The store as the last run left it, before this one opens it.
+            fs::create_directories(dir_);
+            Prefs last(dir_);
+            before(last);
+        }
         runner_ = std::make_unique<Runner>(o);
-        if (before) before(prefs());
         runner_->start();
         run(0.1f);
         menu_ = Display_Controller::_instance;

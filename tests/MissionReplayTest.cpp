@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "ScriptsContainer/Game_App_Controller.h"
+#include "ScriptsContainer/Player.h"
+#include "platform/engine/Application.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/engine/Log.h"
@@ -125,6 +127,45 @@ TEST_P(MissionReplay, LosingReplayFailsOnce) {
     // Lava, fog or a goblin at the princess take one try; a fight or a saw takes a second with the hero.
     EXPECT_TRUE(o.tries == 1 || o.tries == 2) << "tries left " << o.tries;
 }
+
+// Left alone, the hero of a mission whose way a gate shuts waits at it: he never runs in place
+// nor paces in front of it.
+class GateMission : public ::testing::TestWithParam<int> {};
+
+TEST_P(GateMission, HeroWaitsIdleWhileNothingIsTouched) {
+    const int n = GetParam();
+    fs::path dir = fs::temp_directory_path() / ("sluice_gate_" + std::to_string(::getpid()) + "_" + std::to_string(n));
+    fs::remove_all(dir);
+    Options o;
+    o.headless = true;
+    o.mission = n;
+    o.dataDir = dir.string();
+    {
+        Runner r(o);
+        r.start();
+        const float dt = 1 / 60.f;
+        int running = 0;
+        float lowest = 1e9f, highest = -1e9f;
+        for (float t = 0; t < 8; t += dt) {
+            r.frame(dt);
+            if (t < 5) continue;  // the first checks come at 2 s; he may walk up to the gate first
+            auto* hero = sluice::Application::current().scenes().findComponent<Player>();
+            ASSERT_NE(hero, nullptr);
+            running += hero->playerStatus == Player::RUN;
+            lowest = std::min(lowest, hero->object().position().x);
+            highest = std::max(highest, hero->object().position().x);
+        }
+        EXPECT_EQ(running, 0) << "frames running between 5 and 8 s";
+        EXPECT_LT(highest - lowest, 0.02f);
+        auto* game = Game_App_Controller::instance;
+        ASSERT_NE(game, nullptr);
+        EXPECT_FALSE(game->missionFinished || game->missionSuccessful);
+    }
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, GateMission, ::testing::Values(2, 3, 6, 7, 8),
+                         [](const auto& info) { return "Mission" + std::to_string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Missions, MissionReplay, ::testing::ValuesIn(missionsOnShelf()),
                          [](const auto& info) { return "Mission" + std::to_string(info.param); });

@@ -109,13 +109,14 @@ public:
         }
         return total + (to - from);
     }
-    /// Vertical speeds of the drops that have left the cup and are still in the air.
+    /// Vertical speeds of the drops that have left the cup and are falling (not splashing up
+    /// from the floor).
     std::vector<float> fallingSpeeds() {
         std::vector<float> v;
         float bottom = kFloorTop + shape_.cupHeight - kPinThickness;
         for (auto* d : drops()) {
-            float y = d->position().y;
-            if (y < bottom - 0.2f && y > kFloorTop + 0.5f) v.push_back(d->getComponent<sluice::Rigidbody>()->velocity().y);
+            float y = d->position().y, vy = d->getComponent<sluice::Rigidbody>()->velocity().y;
+            if (y < bottom - 0.2f && y > kFloorTop + 0.5f && vy < -0.5f) v.push_back(vy);
         }
         return v;
     }

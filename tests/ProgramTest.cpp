@@ -283,6 +283,27 @@ TEST(Program, FromTheBootSceneThroughAWonMissionBackToTheMenus) {
     EXPECT_NE(prefs.find("\"TryCount\": 3"), std::string::npos) << prefs;
 }
 
+// A newcomer who starts straight in a mission gets the same coins and tries as from the menus;
+// a returning player keeps his.
+TEST(Program, FirstRunValuesAreWrittenWhereverTheRunStarts) {
+    fs::path fresh = tempDir("first_fresh");
+    auto r = run("--headless --mission 3 --seconds 0.5 --data-dir " + fresh.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::string prefs = readAll(fresh / "prefs.json");
+    for (const char* kv : {"\"CurrencyTokens\": 200", "\"TryCount\": 3", "\"MissionStarted\": 1", "\"SelectedMission\": 3"})
+        EXPECT_NE(prefs.find(kv), std::string::npos) << kv << " in " << prefs;
+
+    fs::path back = tempDir("first_back");
+    std::ofstream(back / "prefs.json") << R"({"version": 1, "ints": {"MissionStarted": 1, "CurrencyTokens": 7, "TryCount": 1}, "strings": {}})";
+    r = run("--headless --scene Sample --seconds 0.5 --data-dir " + back.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    prefs = readAll(back / "prefs.json");
+    EXPECT_NE(prefs.find("\"CurrencyTokens\": 7"), std::string::npos) << prefs;
+    EXPECT_NE(prefs.find("\"TryCount\": 1"), std::string::npos) << prefs;
+    fs::remove_all(fresh);
+    fs::remove_all(back);
+}
+
 // A picture that cannot be written is refused before the run, not reported after it.
 TEST(Program, UnwritableScreenshotStopsTheRunBeforeItStarts) {
     fs::path dir = tempDir("shot_bad");

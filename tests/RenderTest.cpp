@@ -24,6 +24,8 @@
 #include "platform/ui/Text.h"
 
 #include <SDL_image.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -535,11 +537,23 @@ TEST_F(RenderTest, SpritesKnowTheirSizeAndShareTexturesPerSizeStep) {
     EXPECT_EQ(Sprites::naturalSize("no_such_sprite"), (Vec2{}));
 
     Sprites& cache = renderer->sprites();
-    SpriteImage a = cache.get("wide", 200, 50), b = cache.get("wide", 210, 52), c = cache.get("wide", 600, 150);
-    EXPECT_EQ(a.texture, b.texture);
-    EXPECT_NE(a.texture, c.texture);
+    // First asked at 200 px: made at exactly that, so it draws unscaled.
+    SpriteImage a = cache.get("wide", 200, 50);
+    EXPECT_EQ(a.w, 200);
+    EXPECT_EQ(cache.get("wide", 200, 50).texture, a.texture);
+    // A larger size of the same step (an animation) makes the step once at its full size, which
+    // then serves every size of the step from above.
+    SpriteImage b = cache.get("wide", 210, 52);
+    EXPECT_EQ(b.w, Sprites::sizeStep(210));
+    long made = cache.rasterisations();
+    for (float w = 193; w <= 224; w += 0.5f) EXPECT_EQ(cache.get("wide", w, w / 4).texture, b.texture) << w;
+    EXPECT_EQ(cache.rasterisations(), made);
+    SpriteImage c = cache.get("wide", 600, 150);
+    EXPECT_NE(b.texture, c.texture);
     EXPECT_GE(c.w, 600);
     EXPECT_EQ(c.w, 4 * c.h);
+    EXPECT_EQ(cache.textureCount(), 2u);
+    EXPECT_EQ(cache.bytes(), static_cast<std::size_t>(b.w * b.h + c.w * c.h) * 4);
     // Over the budget the oldest go, the newest stays.
     cache.setBudget(1);
     SpriteImage d = cache.get("white_box", 64, 64);
@@ -563,6 +577,23 @@ protected:
         } catch (const std::runtime_error& e) {
             GTEST_SKIP() << "no offscreen window: " << e.what();
         }
+        keepGraphicsLibrariesLoaded();
+    }
+    // SDL unloads the GL libraries it opened when the window goes. Mesa's EGL and its software
+    // driver keep their bookkeeping in their own globals, so once unmapped it all reads as leaked
+    // (with no name to suppress it by). Kept mapped to the exit, the leak check sees it for what it
+    // is, and anything it still reports carries a library name for .ci/lsan.supp.
+    static void keepGraphicsLibrariesLoaded() {
+        std::vector<std::string> names;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* out) {
+                std::string name = info->dlpi_name ? info->dlpi_name : "";
+                for (const char* lib : {"libEGL", "libGL", "_dri.so"})
+                    if (name.find(lib) != std::string::npos) static_cast<std::vector<std::string>*>(out)->push_back(name);
+                return 0;
+            },
+            &names);
+        for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     Application app;
     std::unique_ptr<Renderer> window;

@@ -20,6 +20,10 @@ How a level is put together (see missions() below):
   its own. A vertical short pin standing on the floor is a gate: it blocks the hero's path ray
   and a goblin's sight.
 - Bars: Templates/Bar, the box starts on its right stop; a tap slides it left, the next back.
+  Its rail ("Track") is drawn behind it over the whole travel.
+- Hints: put them in hints(quiet, ...) in the order of the solution, each on the spot of its
+  control (Tut_Swipe/_Left/_Up/_Down on a pin, Tut_Slide_Left/_Right on a bar, Tut_Tap on a
+  rope); tests/HintPlacementTest.cpp checks them against the winning replay.
 - Ropes: Templates/Rope hangs 3 from its anchor; the invisible hook under the load goes with
   the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
   are told apart by their piece's name.
@@ -247,17 +251,38 @@ def templates():
         comp("BoxCollider", size=[4, 0.4]),
     ], tag="Ground", layer="Static")
     t["Audio_Controller"] = audio_tree()
-    t["Tut_Swipe"] = obj("Swipe Hint", [comp("ActionTutScript")], [
-        obj("Hand", [comp("SpriteRenderer", sprite="icon_hint_hand", size=[0.9, 1.12], sortingOrder=40)],
-            position=[0.3, -0.5]),
-        obj("Arrow", [comp("SpriteRenderer", sprite="icon_swipe_arrow", size=[1.0, 0.6], sortingOrder=40)],
-            position=[0, 0.5]),
-    ])
-    t["Tut_Tap"] = obj("Tap Hint", [comp("TouchTutScript")], [
-        obj("Hand", [comp("SpriteRenderer", sprite="icon_hint_hand", size=[0.9, 1.12], sortingOrder=40)],
-            position=[0.3, -0.5]),
-    ])
+    # Hints: the hand's fingertip is on the hint's own origin, so put the instance on the spot
+    # to touch (inside the control's grab area); the arrow points the way the control moves.
+    # Hints of a level go under one Tut_Sequence, in the order of the solution.
+    t["Tut_Swipe"] = hint_tree("Swipe Hint", "ActionTutScript", "right")
+    t["Tut_Swipe_Left"] = hint_tree("Swipe Hint", "ActionTutScript", "left")
+    t["Tut_Swipe_Up"] = hint_tree("Swipe Hint", "ActionTutScript", "up")
+    t["Tut_Swipe_Down"] = hint_tree("Swipe Hint", "ActionTutScript", "down")
+    t["Tut_Slide_Left"] = hint_tree("Slide Hint", "ActionTutScript", "left")
+    t["Tut_Slide_Right"] = hint_tree("Slide Hint", "ActionTutScript", "right")
+    t["Tut_Tap"] = hint_tree("Tap Hint", "TouchTutScript", None)
+    t["Tut_Sequence"] = obj("Hints", [comp("SequenceTutScript", quietTime=1.5)])
     return t
+
+
+def hint_tree(name, script, direction):
+    """A pointing hand, its fingertip on the origin, and an arrow `direction` beside it (clear of
+    the hand, which hangs below and to the right)."""
+    children = [obj("Hand", [comp("SpriteRenderer", sprite="icon_hint_hand", size=[0.9, 1.12], sortingOrder=40)],
+                    position=[0.3, -0.5])]
+    if direction:
+        # Across: above the fingertip. Up: straight up from it, clear of the hand. Down: on its left.
+        at = {"right": [0.35, 0.6], "left": [-0.35, 0.6], "up": [0, 0.95], "down": [-0.6, -0.35]}[direction]
+        turn = {"right": None, "left": 180, "up": 90, "down": -90}[direction]
+        children.append(obj("Arrow", [comp("SpriteRenderer", sprite="icon_swipe_arrow", size=[1.0, 0.6], sortingOrder=40)],
+                            position=at, rotation=turn))
+    return obj(name, [comp(script)], children)
+
+
+def hints(quiet, *steps):
+    """The level's hints, shown one at a time in this order; each next one once the one before
+    has gone and no control has acted for `quiet` seconds."""
+    return inst("Tut_Sequence", "Hints", [0, 0], [s("SequenceTutScript", "quietTime", quiet)], children=list(steps))
 
 
 def pin_tree(name, length):
@@ -281,6 +306,8 @@ def pin_tree(name, length):
 def bar_tree(name, length, travel):
     """A horizontal bar whose box starts on the right stop; a tap slides it left, the next back."""
     return obj(name, children=[
+        # The rail it slides on, with its end stops: it shows the bar moves, and how far.
+        obj("Track", [comp("SpriteRenderer", sprite="bar_track", size=[length + travel + 0.2, 0.44], sortingOrder=6)]),
         obj("Trail", children=[obj("Centre", position=[0, 0]),
                                obj("Stop Left", position=[-travel / 2, 0]),
                                obj("Stop Right", position=[travel / 2, 0])]),
@@ -392,7 +419,7 @@ def missions():
         pin("Lava Pin", -3.1, -1.64, 3.4, (-1, 0)),
         pool("Lava", -3.1, -0.6, 30),
         hero(-0.2, F),
-        inst("Tut_Swipe", "Swipe Hint", [3.1, -2.7]),
+        hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, -1.64])),
     ])
     replay(1, "win", [pull(1.0, (3.1, -1.64), "right")])
     replay(1, "lose", [pull(1.0, (-3.1, -1.64), "left")])
@@ -410,7 +437,9 @@ def missions():
         pin("Gate Pin", -1.9, F + 1.0, 2.0, (0, 1)),
         hero(-3.2, F),
         coin("Coin 1", 3.4, F + 0.3), coin("Coin 2", 4.0, F + 0.3, "Stack"),
-        inst("Tut_Swipe", "Swipe Hint", [0.3, -1.2]),
+        # The gate's hint waits until the water has set the lava.
+        hints(2.0, inst("Tut_Swipe", "Water Hint", [-0.2, -4.14]),
+              inst("Tut_Swipe_Up", "Gate Hint", [-1.9, -5.0])),
     ])
     replay(2, "win", [pull(1.0, (0.3, -4.14), "right"), pull(4.5, (-1.9, F + 1.0), "up")])
     replay(2, "lose", [pull(1.0, (-1.9, F + 1.0), "up")])
@@ -424,8 +453,8 @@ def missions():
         inst("Rock", "Rock", [0.0, -3.17]),
         hero(-3.6, F),
         coin("Coin", 3.6, F + 0.3),
-        inst("Tut_Tap", "Tap Hint", [0.5, -2.2]),
-        inst("Tut_Swipe", "Swipe Hint", [-2.3, -3.4]),
+        hints(2.0, inst("Tut_Tap", "Rope Hint", [0.0, -1.8]),
+              inst("Tut_Swipe_Up", "Gate Hint", [-2.3, -5.0])),
     ])
     replay(3, "win", [tap(1.0, 0.0, -1.5), pull(4.0, (-2.3, F + 1.0), "up")])
     replay(3, "lose", [pull(1.0, (-2.3, F + 1.0), "up")])
@@ -441,6 +470,7 @@ def missions():
         pin("Lava Pin", -3.2, -1.64, 3.4, (-1, 0)),
         pool("Lava", -3.2, -0.6, 30),
         hero(-3.0, F),
+        hints(1.5, inst("Tut_Slide_Left", "Bar Hint", [1.6, -2.17])),
     ])
     replay(4, "win", [tap(1.0, 1.9, -2.17)])
     replay(4, "lose", [pull(1.0, (-3.2, -1.64), "left")])
@@ -563,7 +593,7 @@ def play_scene():
              "_queenDanger": "queen_danger", "_bigKnife": "big_knife", "_enemyInvade": "enemy_invade",
              "_enemyDeath": "enemy_death", "_click": "click", "_playerReachTarget": "player_reach_target",
              "_burnLava": "burn_lava", "_hurtSound": "hurt_sound", "_currencyTokensBurn": "currency_tokens_burn",
-             "_popup": "popup"}
+             "_popup": "popup", "_ropeCut": "rope_cut"}
     # Fields whose names begin with "_" are skipped when they are keys of a file, so the clips
     # are handed over through the instance's "set" list.
     audio = inst("Audio_Controller", "Audio Controller", [0, 0],

@@ -521,6 +521,29 @@ def make_popup(rng):
     return fade_edges(out, 0.0005, 0.01)
 
 
+def make_rope_cut(rng):
+    # a taut rope snapping: fibres popping in a quick run, one sharp crack, then the freed
+    # ends whipping away with a falling twang
+    dur = 0.4
+    n = n_samples(dur)
+    out = [0.0] * n
+    fibres = highpass_n(crackle(rng, n_samples(0.05), 900.0, 0.2, 0.8), 2500.0, 2)
+    mix_into(out, gain(fibres, 0.7), at=0.0)
+    cn = n_samples(0.06)
+    crack = highpass_n(white(rng, cn), 1200.0, 2)
+    crack = [c * math.exp(-i / (0.008 * SR)) for i, c in enumerate(crack)]
+    mix_into(out, crack, at=0.045, g=1.6)
+    tn = n_samples(dur - 0.05)
+    twang = osc(lambda t: 330.0 * math.exp(-t * 5.0) + 90.0, dur - 0.05, "saw")
+    twang = svf_lowpass(twang, lambda t: 2600.0 * math.exp(-t * 6.0) + 300.0, 2.0)
+    twang = [w * math.exp(-i / (0.07 * SR)) for i, w in enumerate(twang[:tn])]
+    mix_into(out, twang, at=0.05, g=0.5)
+    whip = bandpass(white(rng, tn), lambda t: 3000.0 * math.exp(-t * 4.0) + 500.0, 3.0)
+    whip = mul(whip, env_shape(tn, [(0.0, 0.0), (0.02, 1.0), (0.15, 0.3), (dur - 0.05, 0.0)]))
+    mix_into(out, whip, at=0.05, g=0.6)
+    return out
+
+
 def make_coin_tick(rng):
     dur = 0.08
     t = bell(2600.0, dur, 0.02, [(1.0, 1.0), (1.47, 0.5), (2.76, 0.25)], attack=0.0005)
@@ -663,6 +686,7 @@ CLIPS = [
     ("hurt_sound.wav", make_hurt_sound, "fx", "cartoon oof and body thump", "_hurtSound"),
     ("currency_tokens_burn.wav", make_currency_tokens_burn, "fx", "coins melting: sizzle with a sagging metallic ring", "_currencyTokensBurn"),
     ("popup.wav", make_popup, "fx", "bubbly pop for popups", "_popup"),
+    ("rope_cut.wav", make_rope_cut, "fx", "a taut rope snapping: popping fibres, a crack and a falling twang", "_ropeCut"),
     ("coin_tick.wav", make_coin_tick, "fx", "tiny coin tick for counters", None),
     ("coin_spread.wav", make_coin_spread, "fx", "softer tick for coins bursting out", None),
     ("lava_loop.wav", make_lava_loop, "loop", "seamless 3 s loop of bubbling lava", None),

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
 #include "platform/data/DataError.h"
 #include "platform/data/JsonFile.h"
+#include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
 
 #include "platform/physics/Layers.h"
@@ -50,6 +52,23 @@ const ProjectFile& ProjectFile::current() {
     } else if (!p->scenes_.empty()) {
         p->startScene_ = p->scenes_.front();
     }
+    if (auto it = j.find("firstRun"); it != j.end()) {
+        const auto marker = it->is_object() ? it->find("marker") : it->end();
+        const auto values = it->is_object() ? it->find("values") : it->end();
+        if (marker == it->end() || !marker->is_string() || values == it->end() || !values->is_object())
+            throw DataError({display, {}, {}, "firstRun"}, "expected {\"marker\": key, \"values\": {key: value}}");
+        p->firstRunMarker_ = marker->get<std::string>();
+        for (auto& [key, value] : values->items()) {
+            if (value.is_number_integer() && value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
+                p->firstRunInts_[key] = value.get<int>();
+            else if (value.is_string())
+                p->firstRunStrings_[key] = value.get<std::string>();
+            else
+                throw DataError({display, {}, {}, "firstRun"}, "value \"" + key + "\": expected a 32-bit integer or a string");
+        }
+        if (p->firstRunInts_.count(p->firstRunMarker_) == 0 || p->firstRunInts_[p->firstRunMarker_] == 0)
+            throw DataError({display, {}, {}, "firstRun"}, "the marker \"" + p->firstRunMarker_ + "\" needs a non-zero int among the values");
+    }
     // The layer table is the physics engine's; keep it on the same project file as ours, but
     // leave a table set by code alone.
     try {
@@ -65,6 +84,12 @@ const ProjectFile& ProjectFile::current() {
 }
 
 void ProjectFile::forget() { cached().file.reset(); }
+
+void ProjectFile::writeFirstRunValues(Prefs& prefs) const {
+    if (firstRunMarker_.empty() || prefs.getInt(firstRunMarker_, 0) != 0) return;
+    for (const auto& [key, value] : firstRunInts_) prefs.setInt(key, value);
+    for (const auto& [key, value] : firstRunStrings_) prefs.setString(key, value);
+}
 
 std::vector<std::string> ProjectFile::layerNames() const {
     std::vector<std::string> names;

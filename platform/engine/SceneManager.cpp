@@ -67,6 +67,7 @@ bool SceneManager::performPendingLoad() {
 
 void SceneManager::install(std::unique_ptr<Scene> scene) {
     active_ = std::move(scene);
+    loads_++;
     // Copy the list: waking may add roots.
     std::vector<SceneObject*> roots;
     for (auto& r : active_->roots()) roots.push_back(r.get());

@@ -34,6 +34,8 @@ public:
     bool loadPending() const { return pending_.has_value(); }
 
     Scene* activeScene() const { return active_.get(); }
+    /// Scenes loaded so far: it changes with every load.
+    unsigned loadCount() const { return loads_; }
     Scene& persistentScene() { return *persistent_; }
     /// Makes a scene object (moved to the root) survive scene loads.
     void makePersistent(SceneObject& object);
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::optional<std::string> pending_;
+    unsigned loads_ = 0;
 };
 
 }  // namespace sluice

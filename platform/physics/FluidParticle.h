@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/engine/Describe.h"
+#include "platform/engine/Ref.h"
 
 namespace sluice {
 
@@ -27,13 +28,13 @@ public:
     void onDestroy() override;
 
     /// The Rigidbody it moves and the circle that gives its size, looked up when enabled.
-    Rigidbody* body() const { return body_; }
-    CircleCollider* circle() const { return circle_; }
+    Rigidbody* body() const { return body_.get(); }
+    CircleCollider* circle() const { return circle_.get(); }
 
 private:
     friend class FluidSolver;
-    Rigidbody* body_ = nullptr;
-    CircleCollider* circle_ = nullptr;
+    Ref<Rigidbody> body_;
+    Ref<CircleCollider> circle_;
     bool listed_ = false;
 };
 

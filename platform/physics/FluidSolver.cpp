@@ -90,8 +90,13 @@ void FluidSolver::step(float dt) {
         }
         s = e;
     }
-    for (Drop& d : drops_)
-        if (d.change.lengthSquared() > 1e-8f) d.particle->body()->setVelocity(d.velocity + d.change);
+    // A drop at rest keeps still for nudges smaller than this, so a settled pool can sleep.
+    constexpr float kRest = 0.05f;
+    for (Drop& d : drops_) {
+        float c2 = d.change.lengthSquared();
+        if (c2 < 1e-8f || (c2 < kRest * kRest && d.velocity.lengthSquared() < kRest * kRest)) continue;
+        d.particle->body()->setVelocity(d.velocity + d.change);
+    }
 }
 
 }  // namespace sluice

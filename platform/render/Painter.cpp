@@ -1,5 +1,7 @@
 #include "platform/render/Painter.h"
 
+#include "platform/render/Sprites.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,28 @@ SDL_Color Painter::toSdl(Color c) { return {channel(c.r), channel(c.g), channel(
 
 void Painter::fillRect(float x, float y, float w, float h, Color c) {
     if (w <= 0 || h <= 0 || c.a <= 0) return;
-    fillQuad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c);
+    auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+    if (!whole(x) || !whole(y) || !whole(w) || !whole(h)) {
+        fillQuad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c);
+        return;
+    }
+    SDL_Rect r{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), static_cast<int>(std::lround(w)),
+               static_cast<int>(std::lround(h))};
+    SDL_Color col = toSdl(c);
+    if (col.a == 255) {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, 255);
+    } else if (col.r == 0 && col.g == 0 && col.b == 0) {
+        // Black at alpha a leaves (1 - a) of what is under it: the same as a multiply.
+        Uint8 keep = static_cast<Uint8>(255 - col.a);
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_MOD);
+        SDL_SetRenderDrawColor(sdl_, keep, keep, keep, 255);
+    } else {
+        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(sdl_, col.r, col.g, col.b, col.a);
+    }
+    SDL_RenderFillRect(sdl_, &r);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::fillConvex(const Vec2* points, int count, Color c) {
@@ -110,6 +133,32 @@ void Painter::texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, f
         SDL_RenderCopyF(sdl_, tex, src, &dst);
     else
         SDL_RenderCopyExF(sdl_, tex, src, &dst, degrees, &pivot, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Painter::image(const SpriteImage& img, float x, float y, float w, float h, float degrees, SDL_FPoint pivot, bool flipX,
+                    bool flipY, Color tint) {
+    if (!img || tint.a <= 0) return;
+    bool ownSize = degrees == 0 && !flipX && !flipY && std::fabs(w - img.w) <= 1 && std::fabs(h - img.h) <= 1;
+    if (!ownSize) {
+        texture(img.texture, nullptr, x, y, w, h, degrees, pivot, flipX, flipY, tint, img.opaque);
+        return;
+    }
+    float left = std::round(x), top = std::round(y);
+    if (!img.runs) {
+        texture(img.texture, nullptr, left, top, static_cast<float>(img.w), static_cast<float>(img.h), 0, {0, 0}, false, false,
+                tint, img.opaque);
+        return;
+    }
+    SDL_Color col = toSdl(tint);
+    SDL_SetTextureColorMod(img.texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(img.texture, col.a);
+    SDL_BlendMode last = SDL_BLENDMODE_INVALID;
+    for (const SpriteRun& run : *img.runs) {
+        SDL_BlendMode mode = run.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (mode != last) SDL_SetTextureBlendMode(img.texture, last = mode);
+        SDL_FRect dst{left + run.rect.x, top + run.rect.y, static_cast<float>(run.rect.w), static_cast<float>(run.rect.h)};
+        SDL_RenderCopyF(sdl_, img.texture, &run.rect, &dst);
+    }
 }
 
 void Painter::draw(SDL_Texture* tex, bool opaque) {

@@ -7,6 +7,8 @@
 
 namespace sluice {
 
+struct SpriteImage;
+
 /// Plain drawing on an SDL renderer in pixels of the virtual screen (origin top left, y down):
 /// filled shapes go through SDL_RenderGeometry so they look the same on every SDL renderer.
 /// Angles here are screen degrees, clockwise, as SDL takes them.
@@ -18,6 +20,8 @@ public:
 
     static SDL_Color toSdl(Color c);
 
+    /// On whole pixels it is a plain fill (much quicker in software than triangles); a see-through
+    /// black one darkens what is under it without blending.
     void fillRect(float x, float y, float w, float h, Color c);
     /// A convex polygon, fanned from its first point.
     void fillConvex(const Vec2* points, int count, Color c);
@@ -39,6 +43,11 @@ public:
     /// An `opaque` texture drawn unfaded and unturned is copied without blending.
     void texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, float w, float h, float degrees,
                  SDL_FPoint pivot, bool flipX, bool flipY, Color tint, bool opaque = false);
+    /// A whole sprite as texture() draws it; upright and unflipped at its own size (within a
+    /// pixel) it goes on whole pixels without scaling, and a large one skips its empty parts and
+    /// copies its solid parts without blending.
+    void image(const SpriteImage& img, float x, float y, float w, float h, float degrees, SDL_FPoint pivot, bool flipX,
+               bool flipY, Color tint);
     /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
     void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 

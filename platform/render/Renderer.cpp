@@ -12,6 +12,7 @@
 #include "platform/engine/Application.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Painter.h"
@@ -82,6 +83,7 @@ Renderer::Renderer(Options options) : options_(std::move(options)), debugPhysics
 
     painter_ = std::make_unique<Painter>(renderer_);
     sprites_ = std::make_unique<Sprites>(renderer_);
+    sprites_->setAsync(options_.asyncSprites);
     texts_ = std::make_unique<TextCache>(renderer_);
     world_ = std::make_unique<WorldPainter>(*painter_, *sprites_);
     ui_ = std::make_unique<UiPainter>(*painter_, *sprites_, *texts_, *world_);
@@ -137,22 +139,47 @@ void Renderer::drawFrame() {
 
     const Camera* cam = Camera::main();
     WorldView view = viewOf(cam);
-    SDL_Color bg = Painter::toSdl(cam ? cam->backgroundColor : kDefaultBackground);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
-
-    float now = Time::unscaledTime();
-    if (Application::exists()) {
-        const SceneManager& scenes = Application::current().scenes();
-        world_->draw(scenes, view, now);
-        for (const ParticleEffect* fx : world_->looseScreenEffects()) world_->drawParticles(fx->particles(), nullptr);
-        if (debugPhysics_) debugView_->draw(scenes, view);
+    const SceneManager* scenes = Application::exists() ? &Application::current().scenes() : nullptr;
+    sprites_->pump();
+    if (scenes && sprites_->async() && scenes->loadCount() != warmedLoad_) {
+        // A scene came in: its sprites are made on the worker while the cover hides it.
+        warmedLoad_ = scenes->loadCount();
+        for (Scene* s : scenes->loadedScenes())
+            for (auto& root : s->roots()) {
+                world_->warm(*root, view);
+                ui_->warm(*root);
+            }
     }
-    if (EventSystem* events = EventSystem::current()) ui_->draw(*events);
-    if (auto toast = Toast::current()) ui_->drawToast(toast->message, std::min(1.0f, toast->secondsLeft / kToastFade));
-    for (auto& [id, draw] : overlays_) {
+
+    // What a layer hides completely is not drawn: under a full-screen ad, under the cover, or
+    // (the clear) under the backdrop.
+    std::size_t firstOverlay = 0;
+    bool adCovers = false;
+    for (std::size_t i = overlays_.size(); i-- > 0 && !adCovers;)
+        if (overlays_[i].coversScreen) {
+            firstOverlay = i;
+            adCovers = true;
+        }
+    EventSystem* events = adCovers ? nullptr : EventSystem::current();
+    const bool uiCovers = events && ui_->prepare(*events);
+    if (!adCovers && !uiCovers) {
+        if (!scenes || !world_->prepare(*scenes, view)) {
+            SDL_Color bg = Painter::toSdl(cam ? cam->backgroundColor : kDefaultBackground);
+            SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+            SDL_RenderClear(renderer_);
+        }
+        if (scenes) {
+            world_->paint(view, Time::unscaledTime());
+            for (const ParticleEffect* fx : world_->looseScreenEffects()) world_->drawParticles(fx->particles(), nullptr);
+            if (debugPhysics_) debugView_->draw(*scenes, view);
+        }
+    }
+    if (events) ui_->paint();
+    if (auto toast = Toast::current(); toast && !adCovers)
+        ui_->drawToast(toast->message, std::min(1.0f, toast->secondsLeft / kToastFade));
+    for (std::size_t i = firstOverlay; i < overlays_.size(); ++i) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        draw(renderer_, 1.0f);
+        overlays_[i].draw(renderer_, 1.0f);
     }
     if (!target_) SDL_RenderFlush(renderer_);
     lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -286,6 +313,12 @@ Color Renderer::pixel(const SDL_Surface& screen, int x, int y) {
 
 bool Renderer::screenshot(const std::filesystem::path& file) {
     drawFrame();
+    // A shot shows every sprite: what is still being made is waited for (a few rounds, as a
+    // sprite made at last may call for a larger one).
+    for (int round = 0; round < 4 && sprites_->pendingCount() > 0; ++round) {
+        sprites_->finish();
+        drawFrame();
+    }
     Surface shot = capture();
     if (!shot) return false;
     std::error_code ec;
@@ -297,13 +330,14 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
     return true;
 }
 
-void Renderer::addOverlay(const std::string& id, Overlay draw) {
-    for (auto& [have, fn] : overlays_)
-        if (have == id) {
-            fn = std::move(draw);
+void Renderer::addOverlay(const std::string& id, Overlay draw, bool coversScreen) {
+    for (auto& o : overlays_)
+        if (o.id == id) {
+            o.draw = std::move(draw);
+            o.coversScreen = coversScreen;
             return;
         }
-    overlays_.emplace_back(id, std::move(draw));
+    overlays_.push_back({id, std::move(draw), coversScreen});
 }
 
 std::string Renderer::addOverlay(std::function<void(SDL_Renderer*)> draw) {
@@ -313,7 +347,7 @@ std::string Renderer::addOverlay(std::function<void(SDL_Renderer*)> draw) {
 }
 
 void Renderer::removeOverlay(const std::string& id) {
-    std::erase_if(overlays_, [&](const auto& o) { return o.first == id; });
+    std::erase_if(overlays_, [&](const OverlayEntry& o) { return o.id == id; });
 }
 
 }  // namespace sluice

@@ -37,6 +37,9 @@ public:
         /// Headless only: false skips drawing in the render step (fast replays); screenshots
         /// still draw the frame they show.
         bool drawEveryFrame = true;
+        /// Sprites rasterised on a worker thread, those of a scene as soon as it loads; until
+        /// one is ready it is left out of the frame (screenshots wait for them).
+        bool asyncSprites = false;
     };
     /// Draws on top of everything in virtual screen px; `scale` is target px per virtual px.
     using Overlay = std::function<void(SDL_Renderer*, float scale)>;
@@ -69,8 +72,9 @@ public:
     /// One pixel of a captured screen.
     static Color pixel(const SDL_Surface& screen, int x, int y);
 
-    /// Adds (or replaces) an overlay drawn above the UI and the toast (full-screen ads).
-    void addOverlay(const std::string& id, Overlay draw);
+    /// Adds (or replaces) an overlay drawn above the UI and the toast (full-screen ads). One that
+    /// `coversScreen` paints every pixel opaque: nothing under it is drawn while it is there.
+    void addOverlay(const std::string& id, Overlay draw, bool coversScreen = false);
     /// The same without the scale; returns the id it was given.
     std::string addOverlay(std::function<void(SDL_Renderer*)> draw);
     void removeOverlay(const std::string& id);
@@ -114,7 +118,13 @@ private:
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<PhysicsDebugView> debugView_;
-    std::vector<std::pair<std::string, Overlay>> overlays_;
+    struct OverlayEntry {
+        std::string id;
+        Overlay draw;
+        bool coversScreen = false;
+    };
+    std::vector<OverlayEntry> overlays_;
+    unsigned warmedLoad_ = 0;
     int overlayCount_ = 0;
     bool debugPhysics_ = false;
     bool paused_ = false;

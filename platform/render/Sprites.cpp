@@ -3,6 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <cmath>
 #include <fstream>
 #include <optional>
@@ -50,7 +55,35 @@ Vec2 svgSize(const std::string& text) {
 struct SpriteFileInfo {
     Vec2 size;
     bool svg = false;
+    std::optional<Color> flat;
 };
+
+// Sprites this small and short may be one flat colour; larger ones are pictures.
+constexpr float kFlatMaxSide = 64;
+constexpr std::size_t kFlatMaxBytes = 2048;
+
+std::optional<Color> uniformColour(const std::string& svgText, Vec2 size) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svgText.data(), static_cast<int>(svgText.size()));
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, static_cast<int>(size.x), static_cast<int>(size.y));
+    SDL_RWclose(rw);
+    SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!s) return std::nullopt;
+    std::optional<Color> out;
+    SDL_LockSurface(s);
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    bool same = true;
+    for (int y = 0; y < s->h && same; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w && same; ++x) same = row[x] == first;
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    if (same)
+        out = Color::rgb(static_cast<int>((first >> 16) & 0xff), static_cast<int>((first >> 8) & 0xff),
+                         static_cast<int>(first & 0xff), static_cast<int>(first >> 24));
+    return out;
+}
 
 // What is known of each sprite file, by name, for the current resource folder.
 const SpriteFileInfo& fileInfo(const std::string& name) {
@@ -66,8 +99,12 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
     } else if (!Resources::fileIn("sprites", name, ".svg")) {
         Log::write("Sprite name \"" + name + "\" " + Resources::outsideText("sprites") + "; refused");
     } else if (auto svg = spriteFile(name, ".svg"); std::filesystem::exists(svg)) {
-        info.size = svgSize(readFile(svg));
+        std::string text = readFile(svg);
+        info.size = svgSize(text);
         info.svg = true;
+        if (info.size.x > 0 && info.size.y > 0 && info.size.x <= kFlatMaxSide && info.size.y <= kFlatMaxSide &&
+            text.size() <= kFlatMaxBytes)
+            info.flat = uniformColour(text, info.size);
     } else if (auto png = spriteFile(name, ".png"); std::filesystem::exists(png)) {
         if (SDL_Surface* s = IMG_Load(png.string().c_str())) {
             info.size = {static_cast<float>(s->w), static_cast<float>(s->h)};
@@ -76,9 +113,47 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
     }
     return cache.emplace(name, info).first->second;
 }
+// Textures of at least this many texels keep their runs.
+constexpr int kRunsFrom = 256 * 256;
+constexpr int kRunTile = 64;
+
+// The texture in tiles of kRunTile px, each empty, solid or mixed; side by side tiles of one
+// kind join. Empty ones are left out.
+std::vector<SpriteRun> runsOf(const SDL_Surface& s) {
+    std::vector<SpriteRun> runs;
+    for (int ty = 0; ty < s.h; ty += kRunTile) {
+        int th = std::min(kRunTile, s.h - ty);
+        SpriteRun* open = nullptr;
+        for (int tx = 0; tx < s.w; tx += kRunTile) {
+            int tw = std::min(kRunTile, s.w - tx);
+            bool any = false, all = true;
+            for (int y = ty; y < ty + th; ++y) {
+                auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+                for (int x = tx; x < tx + tw; ++x) {
+                    Uint32 a = row[x] >> 24;
+                    any |= a != 0;
+                    all &= a == 0xff;
+                }
+            }
+            if (!any) {
+                open = nullptr;
+                continue;
+            }
+            if (open && open->opaque == all) {
+                open->rect.w += tw;
+                continue;
+            }
+            runs.push_back({{tx, ty, tw, th}, all});
+            open = &runs.back();
+        }
+    }
+    return runs;
+}
 }  // namespace
 
 Vec2 Sprites::naturalSize(const std::string& name) { return fileInfo(name).size; }
+
+std::optional<Color> Sprites::flatColour(const std::string& name) { return fileInfo(name).flat; }
 
 bool Sprites::exists(const std::string& name) {
     Vec2 s = naturalSize(name);
@@ -91,9 +166,106 @@ int Sprites::sizeStep(float px) {
     return std::min(4096, (n + step - 1) / step * step);
 }
 
+struct Sprites::Prepared {
+    std::string key, name;
+    int step = 0;
+    SDL_Surface* surface = nullptr;  // ARGB8888, or null when it could not be made
+    std::vector<SpriteRun> runs;
+    bool opaque = false;
+};
+
+namespace {
+// Rasterises an SVG to fit w x h (keeping its shape; 0 for either: from the other), or loads the
+// PNG when `svg` is null, in the screen's own pixel format so that software drawing copies
+// straight across. Touches nothing shared: the worker thread runs it.
+void prepare(Sprites::Prepared& p, const std::string* svg, int w, int h) {
+    SDL_Surface* raw = nullptr;
+    if (svg) {
+        SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+        raw = IMG_LoadSizedSVG_RW(rw, w, h);
+        SDL_RWclose(rw);
+    } else {
+        raw = IMG_Load(spriteFile(p.name, ".png").string().c_str());
+    }
+    p.surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (raw) SDL_FreeSurface(raw);
+    if (!p.surface) return;
+    SDL_LockSurface(p.surface);
+    p.runs = runsOf(*p.surface);
+    SDL_UnlockSurface(p.surface);
+    long solid = 0;
+    for (const SpriteRun& r : p.runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+    p.opaque = solid == static_cast<long>(p.surface->w) * p.surface->h;
+    if (p.surface->w * p.surface->h < kRunsFrom) p.runs.clear();
+}
+}  // namespace
+
+// One thread that rasterises, first asked first made.
+class Sprites::Worker {
+public:
+    struct Job {
+        Prepared out;
+        std::string svg;
+        int w, h;
+    };
+    Worker() : thread_([this] { run(); }) {}
+    ~Worker() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+        for (Prepared& p : done_)
+            if (p.surface) SDL_FreeSurface(p.surface);
+    }
+    void push(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            jobs_.push_back(std::move(job));
+        }
+        cv_.notify_all();
+    }
+    std::vector<Prepared> take() {
+        std::lock_guard<std::mutex> lock(m_);
+        return std::exchange(done_, {});
+    }
+    void waitIdle() {
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [&] { return jobs_.empty() && !working_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock<std::mutex> lock(m_);
+        for (;;) {
+            cv_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            working_ = true;
+            lock.unlock();
+            prepare(job.out, &job.svg, job.w, job.h);
+            lock.lock();
+            working_ = false;
+            done_.push_back(std::move(job.out));
+            if (jobs_.empty()) idle_.notify_all();
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_, idle_;
+    std::deque<Job> jobs_;
+    std::vector<Prepared> done_;
+    bool stop_ = false, working_ = false;
+    std::thread thread_;
+};
+
 Sprites::Sprites(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-Sprites::~Sprites() { clear(); }
+Sprites::~Sprites() {
+    worker_.reset();
+    clear();
+}
 
 void Sprites::clear() {
     for (auto& e : lru_) SDL_DestroyTexture(e.texture);
@@ -102,85 +274,139 @@ void Sprites::clear() {
     bytes_ = 0;
 }
 
-SpriteImage Sprites::get(const std::string& name, float w, float h) {
+void Sprites::setAsync(bool on) {
+    if (on == async()) return;
+    if (on) {
+        worker_ = std::make_unique<Worker>();
+    } else {
+        finish();
+        worker_.reset();
+    }
+}
+
+void Sprites::pump() {
+    if (!worker_) return;
+    for (Prepared& p : worker_->take()) {
+        inFlight_.erase(p.key);
+        install(std::move(p));
+    }
+}
+
+void Sprites::finish() {
+    if (!worker_) return;
+    worker_->waitIdle();
+    pump();
+}
+
+const std::string& Sprites::svgText(const std::string& name) {
+    auto path = spriteFile(name, ".svg");
+    auto [it, fresh] = svgText_.try_emplace(path.string());
+    if (fresh) it->second = readFile(path);
+    return it->second;
+}
+
+SpriteImage Sprites::image(Lru::iterator it) {
+    lru_.splice(lru_.begin(), lru_, it);
+    const Entry& e = *it;
+    return SpriteImage{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
+}
+
+SpriteImage Sprites::get(const std::string& name, float w, float h) { return lookup(name, w, h, false); }
+
+void Sprites::warm(const std::string& name, float w, float h) {
+    if (async() && !flatColour(name)) lookup(name, w, h, true);
+}
+
+SpriteImage Sprites::lookup(const std::string& name, float w, float h, bool warmOnly) {
     const SpriteFileInfo& info = fileInfo(name);
     Vec2 nat = info.size;
     if (nat.x <= 0 || nat.y <= 0) {
-        if (missingLogged_.insert(name).second) Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
+        if (!warmOnly && missingLogged_.insert(name).second)
+            Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));
         return {};
     }
-    auto found = [&](const std::string& key) -> std::optional<SpriteImage> {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) return std::nullopt;
-        lru_.splice(lru_.begin(), lru_, it->second);
-        const Entry& e = *it->second;
-        return SpriteImage{e.texture, e.w, e.h, e.opaque};
-    };
     if (!info.svg) {
-        if (auto img = found(name)) return *img;
-        return load(name, name, 0, 0);
+        if (auto it = entries_.find(name); it != entries_.end()) return image(it->second);
+        Prepared p{name, name, 0, nullptr, {}, false};
+        prepare(p, nullptr, 0, 0);
+        return install(std::move(p));
     }
-    // The pixels needed to fill the box while keeping the sprite's shape.
+    // The pixels needed to fill the box while keeping the sprite's shape, and their step.
     float scale = std::max(std::fabs(w) / nat.x, std::fabs(h) / nat.y);
     int ew = std::max(1, static_cast<int>(std::ceil(nat.x * scale - 0.01f)));
     int eh = std::max(1, static_cast<int>(std::ceil(nat.y * scale - 0.01f)));
-    std::string exact = name + '@' + std::to_string(ew) + 'x' + std::to_string(eh);
-    if (auto img = found(exact)) return *img;
-    if (ew <= 4096 && eh <= 4096) {
-        // The second request at one size makes a texture of that size.
-        if (sightings_.size() > 4096) sightings_.clear();
-        if (++sightings_[exact] >= 2) {
-            sightings_.erase(exact);
-            return load(name, exact, ew, eh);
+    const bool wide = nat.x >= nat.y;
+    const int want = wide ? ew : eh;
+    const int step = sizeStep(static_cast<float>(want));
+    const std::string key = name + '#' + std::to_string(step);
+    auto have = entries_.find(key);
+    // Made at a smaller size of the step: this one is remade at the step's full size.
+    int made = want;
+    if (have != entries_.end()) {
+        const Entry& e = *have->second;
+        if ((wide ? e.w : e.h) >= want) return warmOnly ? SpriteImage{} : image(have->second);
+        made = step;
+    }
+    int rw = wide ? made : 0, rh = wide ? 0 : made;
+    if (made == want) {
+        rw = ew;
+        rh = eh;
+    }
+    if (!worker_) {
+        Prepared p{key, name, step, nullptr, {}, false};
+        prepare(p, &svgText(name), rw, rh);
+        rasterisations_++;
+        return install(std::move(p));
+    }
+    if (inFlight_.insert(key).second) {
+        rasterisations_++;
+        worker_->push({Prepared{key, name, step, nullptr, {}, false}, svgText(name), rw, rh});
+    }
+    if (warmOnly) return {};
+    // Meanwhile: this step as it is, else the nearest larger step, else the nearest smaller one.
+    if (have != entries_.end()) return image(have->second);
+    Lru::iterator best = lru_.end();
+    int bestStep = 0;
+    for (auto it = lru_.begin(); it != lru_.end(); ++it) {
+        if (it->name != name) continue;
+        bool better = best == lru_.end() || (it->step > step && (bestStep < step || it->step < bestStep)) ||
+                      (it->step < step && bestStep < step && it->step > bestStep);
+        if (better) {
+            best = it;
+            bestStep = it->step;
         }
     }
-    int step = sizeStep(scale * std::max(nat.x, nat.y));
-    std::string key = name + '#' + std::to_string(step);
-    if (auto img = found(key)) return *img;
-    return nat.x >= nat.y ? load(name, key, step, 0) : load(name, key, 0, step);
+    if (best != lru_.end()) return image(best);
+    SpriteImage none;
+    none.pending = true;
+    return none;
 }
 
-SpriteImage Sprites::load(const std::string& name, const std::string& key, int w, int h) {
-    SDL_Surface* raw = nullptr;
-    if (w > 0 || h > 0) {
-        auto path = spriteFile(name, ".svg");
-        auto [it, fresh] = svgText_.try_emplace(path.string());
-        if (fresh) it->second = readFile(path);
-        SDL_RWops* rw = SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size()));
-        raw = IMG_LoadSizedSVG_RW(rw, w, h);
-        SDL_RWclose(rw);
-    } else {
-        raw = IMG_Load(spriteFile(name, ".png").string().c_str());
-    }
-    // The screen's own pixel format, so that software drawing copies straight across.
-    SDL_Surface* surface = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-    if (raw) SDL_FreeSurface(raw);
-    SDL_Texture* tex = surface ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+SpriteImage Sprites::install(Prepared&& p) {
+    SDL_Texture* tex = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
     if (!tex) {
-        if (missingLogged_.insert(name).second) Log::write("Sprite could not be loaded: " + name + " (" + SDL_GetError() + ")");
-        if (surface) SDL_FreeSurface(surface);
+        if (missingLogged_.insert(p.name).second) Log::write("Sprite could not be loaded: " + p.name + " (" + SDL_GetError() + ")");
+        if (p.surface) SDL_FreeSurface(p.surface);
         return {};
     }
-    bool opaque = true;
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h && opaque; ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x)
-            if ((row[x] >> 24) != 0xff) {
-                opaque = false;
-                break;
-            }
-    }
-    SDL_UnlockSurface(surface);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    Entry e{key, tex, surface->w, surface->h, opaque};
-    SDL_FreeSurface(surface);
-    lru_.push_front(e);
-    entries_[key] = lru_.begin();
-    bytes_ += static_cast<std::size_t>(e.w) * e.h * 4;
+    if (auto old = entries_.find(p.key); old != entries_.end()) {
+        // The step made anew at its full size: the smaller texture goes.
+        bytes_ -= static_cast<std::size_t>(old->second->w) * old->second->h * 4;
+        SDL_DestroyTexture(old->second->texture);
+        lru_.erase(old->second);
+        entries_.erase(old);
+    }
+    Entry e{p.key, p.name, p.step, tex, p.surface->w, p.surface->h, p.opaque, std::move(p.runs)};
+    SDL_FreeSurface(p.surface);
+    lru_.push_front(std::move(e));
+    entries_[p.key] = lru_.begin();
+    const Entry& made = lru_.front();
+    bytes_ += static_cast<std::size_t>(made.w) * made.h * 4;
+    SpriteImage out{made.texture, made.w, made.h, made.opaque, made.runs.empty() ? nullptr : &made.runs};
     trim();
-    return {e.texture, e.w, e.h, e.opaque};
+    return out;
 }
 
 void Sprites::trim() {

@@ -3,13 +3,23 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <set>
 #include <string>
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
 namespace sluice {
+
+/// A part of a large texture, all see-through pixels or none: a full-screen layer drawn upright
+/// at its own size skips its empty parts and copies its solid parts without blending.
+struct SpriteRun {
+    SDL_Rect rect;
+    bool opaque;
+};
 
 /// A sprite made ready for drawing: the texture and its size in texels.
 struct SpriteImage {
@@ -17,14 +27,23 @@ struct SpriteImage {
     int w = 0, h = 0;
     /// No see-through pixel: drawn without blending when not faded (much quicker in software).
     bool opaque = false;
+    /// Large textures only: the parts with something to draw, in rows from the top.
+    const std::vector<SpriteRun>* runs = nullptr;
+    /// Not missing, only not made yet (asynchronous cache): draw nothing this frame.
+    bool pending = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 
-/// The sprite cache. Sprites are resources/sprites/<name>.svg (rasterised at the size they are
-/// drawn, rounded up to a size step, one texture per step, so shapes stay sharp; a sprite asked
-/// for again at the very same size, as most are frame after frame, gets a texture of exactly that
-/// size, which draws without scaling) or <name>.png (used as they are). The least recently drawn
-/// textures go when the cache is over its budget.
+/// The sprite cache. Sprites are resources/sprites/<name>.svg, rasterised to be drawn sharp, or
+/// <name>.png (used as they are). An SVG has one texture per size step (sizeStep of the longer
+/// side): made at the size it is first asked for, so a sprite that keeps its size draws without
+/// scaling; a larger size in the same step remakes it once at the step's full size, which then
+/// serves every size of the step, as an animated sprite needs. The least recently drawn textures
+/// go when the cache is over its budget.
+///
+/// Made asynchronous (setAsync), SVGs are rasterised on a worker thread: until a sprite's texture
+/// is ready, get() serves the nearest one the sprite has, or a `pending` image that draws nothing.
+/// warm() asks for a texture ahead of its first drawing (a scene being loaded).
 class Sprites final {
 public:
     explicit Sprites(SDL_Renderer* renderer);
@@ -36,11 +55,27 @@ public:
     /// Needs no renderer.
     static Vec2 naturalSize(const std::string& name);
     static bool exists(const std::string& name);
-    /// The size step a sprite drawn `px` px along its longer side is rasterised at.
+    /// The one colour of a small sprite whose every pixel is the same ("white"): such sprites
+    /// are drawn as plain fills, never rasterised at their drawn size. Needs no renderer.
+    static std::optional<Color> flatColour(const std::string& name);
+    /// The size step a sprite drawn `px` px along its longer side is rasterised in.
     static int sizeStep(float px);
 
     /// The sprite for drawing at w x h px; empty when the sprite is missing (logged once).
     SpriteImage get(const std::string& name, float w, float h);
+    /// Makes the texture get() would need for w x h, without drawing (asynchronous only).
+    void warm(const std::string& name, float w, float h);
+
+    void setAsync(bool on);
+    bool async() const { return worker_ != nullptr; }
+    /// Takes in what the worker has rasterised; the renderer calls it every frame.
+    void pump();
+    /// Rasterisations asked for and not yet taken in.
+    std::size_t pendingCount() const { return inFlight_.size(); }
+    /// Waits for the worker, then takes everything in.
+    void finish();
+    /// SVG rasterisations so far.
+    long rasterisations() const { return rasterisations_; }
 
     /// Bytes of texture memory held, and the most it may hold before old textures go.
     std::size_t bytes() const { return bytes_; }
@@ -48,17 +83,26 @@ public:
     void setBudget(std::size_t bytes) { budget_ = bytes; }
     void clear();
 
+    /// A rasterised sprite before it becomes a texture (made on any thread).
+    struct Prepared;
+
 private:
     struct Entry {
-        std::string key;
+        std::string key, name;
+        int step = 0;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         bool opaque = false;
+        std::vector<SpriteRun> runs;
     };
     using Lru = std::list<Entry>;
+    class Worker;
 
-    /// Rasterises an SVG to fit w x h (keeping its shape), or loads the PNG when w is 0.
-    SpriteImage load(const std::string& name, const std::string& key, int w, int h);
+    SpriteImage image(Lru::iterator it);
+    /// The size to rasterise for w x h, the step, and whether an existing texture serves it.
+    SpriteImage lookup(const std::string& name, float w, float h, bool warmOnly);
+    SpriteImage install(Prepared&& p);
+    const std::string& svgText(const std::string& name);
     void trim();
 
     SDL_Renderer* renderer_;
@@ -66,7 +110,9 @@ private:
     std::unordered_map<std::string, Lru::iterator> entries_;
     std::unordered_map<std::string, std::string> svgText_;  // file contents, read once
     std::set<std::string> missingLogged_;
-    std::unordered_map<std::string, int> sightings_;  // exact sizes asked for, not yet made
+    std::set<std::string> inFlight_;  // keys the worker is making
+    std::unique_ptr<Worker> worker_;
+    long rasterisations_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/anim/ParticleEffect.h"
 #include "platform/engine/Input.h"
@@ -34,8 +35,79 @@ Vec2 screenScale(const RectTransform::Frame& f) {
 }  // namespace
 
 void UiPainter::draw(const EventSystem& events) {
+    prepare(events);
+    paint();
+}
+
+bool UiPainter::prepare(const EventSystem& events) {
     events.drawOrder(order_);
-    for (SceneObject* o : order_) drawObject(*o);
+    from_ = 0;
+    for (std::size_t i = order_.size(); i-- > 0;)
+        if (covers(*order_[i])) {
+            from_ = i;
+            return true;
+        }
+    return false;
+}
+
+void UiPainter::paint() {
+    for (std::size_t i = from_; i < order_.size(); ++i) drawObject(*order_[i]);
+}
+
+bool UiPainter::covers(const SceneObject& o) const {
+    const Image* image = nullptr;
+    for (auto& c : o.components())
+        if (auto* i = dynamic_cast<const Image*>(c.get()); i && i->enabled()) {
+            image = i;
+            break;
+        }
+    if (!image || image->imageType() != Image::Type::Simple) return false;
+    const std::string& name = image->sprite().name;
+    std::optional<Color> flat = name.empty() ? std::optional<Color>(Color::white()) : Sprites::flatColour(name);
+    if (!flat || Painter::toSdl({0, 0, 0, flat->a * image->drawColor().a}).a != 255) return false;
+    if (!name.empty() && image->preserveAspect()) return false;
+    auto frame = RectTransform::frameOf(o);
+    if (!frame) return false;
+    ScreenRect r = frame->screenRect();
+    return r.rotation == 0 && r.x <= 0 && r.y <= 0 && r.x + r.w >= Input::kScreenWidth && r.y + r.h >= Input::kScreenHeight;
+}
+
+void UiPainter::warm(const SceneObject& o) {
+    for (auto& c : o.components()) {
+        auto* image = dynamic_cast<const Image*>(c.get());
+        if (!image || image->sprite().name.empty()) continue;
+        auto frame = RectTransform::frameOf(o);
+        if (!frame || frame->size.x == 0 || frame->size.y == 0) continue;
+        const std::string& name = image->sprite().name;
+        if (image->imageType() == Image::Type::Sliced && image->sliceBorder() > 0) {
+            Vec2 nat = Sprites::naturalSize(name), k = screenScale(*frame);
+            sprites_.warm(name, nat.x * k.x, nat.y * k.y);
+        } else {
+            ScreenRect r = frame->screenRect();
+            Box box = boxOf(*image, *frame);
+            sprites_.warm(name, r.w * (box.u1 - box.u0), r.h * (box.v1 - box.v0));
+        }
+    }
+    for (auto& ch : o.children()) warm(*ch);
+}
+
+UiPainter::Box UiPainter::boxOf(const Image& image, const RectTransform::Frame& frame) {
+    Box box;
+    Vec2 nat = Sprites::naturalSize(image.sprite().name);
+    if (image.preserveAspect() && image.imageType() != Image::Type::Sliced && nat.x > 0 && nat.y > 0) {
+        // The largest box of the sprite's shape in the rect, centred.
+        float rect = std::fabs(frame.size.x / frame.size.y), own = nat.x / nat.y;
+        if (own > rect) {
+            float h = rect / own;
+            box.v0 = 0.5f - h * 0.5f;
+            box.v1 = 0.5f + h * 0.5f;
+        } else {
+            float w = own / rect;
+            box.u0 = 0.5f - w * 0.5f;
+            box.u1 = 0.5f + w * 0.5f;
+        }
+    }
+    return box;
 }
 
 void UiPainter::drawObject(const SceneObject& o) {
@@ -63,21 +135,7 @@ void UiPainter::drawObject(const SceneObject& o) {
 void UiPainter::drawImage(const Image& image, const RectTransform::Frame& frame) {
     Color colour = image.drawColor();
     if (colour.a <= 0 || frame.size.x == 0 || frame.size.y == 0) return;
-    Box box;
-    Vec2 nat = Sprites::naturalSize(image.sprite().name);
-    if (image.preserveAspect() && image.imageType() != Image::Type::Sliced && nat.x > 0 && nat.y > 0) {
-        // The largest box of the sprite's shape in the rect, centred.
-        float rect = std::fabs(frame.size.x / frame.size.y), own = nat.x / nat.y;
-        if (own > rect) {
-            float h = rect / own;
-            box.v0 = 0.5f - h * 0.5f;
-            box.v1 = 0.5f + h * 0.5f;
-        } else {
-            float w = own / rect;
-            box.u0 = 0.5f - w * 0.5f;
-            box.u1 = 0.5f + w * 0.5f;
-        }
-    }
+    Box box = boxOf(image, frame);
     switch (image.imageType()) {
         case Image::Type::Simple: simple(image, frame, box, colour); break;
         case Image::Type::Sliced: sliced(image, frame, colour); break;
@@ -87,14 +145,22 @@ void UiPainter::drawImage(const Image& image, const RectTransform::Frame& frame)
 
 void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, const Box& box, Color colour) {
     const std::string& name = image.sprite().name;
+    ScreenRect r = frame.screenRect();
+    float bw = r.w * (box.u1 - box.u0), bh = r.h * (box.v1 - box.v0);
+    std::optional<Color> flat = name.empty() ? std::optional<Color>(Color::white()) : Sprites::flatColour(name);
+    if (flat && r.rotation == 0) {
+        // Dim panels, covers and plain boxes: a fill, never a scaled copy.
+        Color c{colour.r * flat->r, colour.g * flat->g, colour.b * flat->b, colour.a * flat->a};
+        painter_.fillRect(r.x + r.w * box.u0, r.y + r.h * (1 - box.v1), bw, bh, c);
+        return;
+    }
     if (name.empty()) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         fan(nullptr, frame, box, poly_, colour);
         return;
     }
-    ScreenRect r = frame.screenRect();
-    float bw = r.w * (box.u1 - box.u0), bh = r.h * (box.v1 - box.v0);
     SpriteImage img = sprites_.get(name, bw, bh);
+    if (img.pending) return;
     if (!img) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         fan(nullptr, frame, box, poly_, {kMissing.r, kMissing.g, kMissing.b, colour.a});
@@ -102,8 +168,7 @@ void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, co
     }
     // The box is centred in the rect, so flips leave its place alone.
     float x = r.x + r.w * box.u0, y = r.y + r.h * (1 - box.v1);
-    painter_.texture(img.texture, nullptr, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour,
-                     img.opaque);
+    painter_.image(img, x, y, bw, bh, -r.rotation, {r.pivot.x - x, r.pivot.y - y}, r.flipX, r.flipY, colour);
 }
 
 // Nine patches: the corners keep their size, the edges stretch one way, the middle both.
@@ -117,6 +182,7 @@ void UiPainter::sliced(const Image& image, const RectTransform::Frame& frame, Co
     }
     Vec2 k = screenScale(frame);
     SpriteImage img = sprites_.get(name, nat.x * k.x, nat.y * k.y);
+    if (img.pending) return;
     if (!img) {
         simple(image, frame, {}, colour);
         return;
@@ -209,6 +275,7 @@ void UiPainter::filled(const Image& image, const RectTransform::Frame& frame, co
     if (!name.empty()) {
         ScreenRect r = frame.screenRect();
         SpriteImage img = sprites_.get(name, r.w * (box.u1 - box.u0), r.h * (box.v1 - box.v0));
+        if (img.pending) return;
         if (!img) colour = {kMissing.r, kMissing.g, kMissing.b, colour.a};
         tex = img.texture;
     }

@@ -26,6 +26,13 @@ public:
         : painter_(painter), sprites_(sprites), texts_(texts), world_(world) {}
 
     void draw(const EventSystem& events);
+    /// Takes the drawing order; true when an opaque full-screen image hides all under it (the
+    /// cover, a loading screen): paint() then starts there, and nothing below needs drawing.
+    bool prepare(const EventSystem& events);
+    void paint();
+    /// Asks the sprite cache for what the images of `o` and its children (active or not) will
+    /// need, so that opening a panel finds them made.
+    void warm(const SceneObject& o);
     void drawObject(const SceneObject& o);
     void drawImage(const Image& image, const RectTransform::Frame& frame);
     void drawText(const Text& text, const RectTransform::Frame& frame);
@@ -45,11 +52,16 @@ private:
     /// Sends the polygon of rect fractions `uv` (convex, fanned from its first point).
     void fan(SDL_Texture* tex, const RectTransform::Frame& frame, const Box& box, const std::vector<Vec2>& uv, Color colour);
 
+    bool covers(const SceneObject& o) const;
+    /// The part of the rect the sprite fills (its shape kept when asked).
+    static Box boxOf(const Image& image, const RectTransform::Frame& frame);
+
     Painter& painter_;
     Sprites& sprites_;
     TextCache& texts_;
     WorldPainter& world_;
     std::vector<SceneObject*> order_;
+    std::size_t from_ = 0;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
     std::vector<Vec2> poly_;

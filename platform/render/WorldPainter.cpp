@@ -34,6 +34,11 @@ Vec2 WorldView::toScreen(Vec2 w) const {
 }
 
 void WorldPainter::draw(const SceneManager& scenes, const WorldView& view, float time) {
+    prepare(scenes, view);
+    paint(view, time);
+}
+
+bool WorldPainter::prepare(const SceneManager& scenes, const WorldView& view) {
     items_.clear();
     looseScreen_.clear();
     for (auto& l : liquids_) l.clear();
@@ -46,7 +51,18 @@ void WorldPainter::draw(const SceneManager& scenes, const WorldView& view, float
     std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         return a.order != b.order ? a.order < b.order : a.tree < b.tree;
     });
-    for (const Item& it : items_) {
+    from_ = 0;
+    for (std::size_t i = items_.size(); i-- > 0;)
+        if (items_[i].kind == Kind::Sprite && covers(*static_cast<const SpriteRenderer*>(items_[i].what), view)) {
+            from_ = i;
+            return true;
+        }
+    return false;
+}
+
+void WorldPainter::paint(const WorldView& view, float time) {
+    for (std::size_t i = from_; i < items_.size(); ++i) {
+        const Item& it = items_[i];
         switch (it.kind) {
             case Kind::Sprite: drawSprite(*static_cast<const SpriteRenderer*>(it.what), view); break;
             case Kind::Skeleton: drawSkeleton(*static_cast<const SkeletonAnimation*>(it.what), view); break;
@@ -94,34 +110,81 @@ void WorldPainter::collect(const SceneObject& o, const WorldView& view, int& tre
 void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h, float degrees, bool flipX, bool flipY,
                           Color tint) {
     if (!onScreen(centre, w, h)) return;
+    if (auto flat = Sprites::flatColour(name); flat && degrees == 0) {
+        painter_.fillRect(centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, times(tint, *flat));
+        return;
+    }
     SDL_FPoint pivot{w * 0.5f, h * 0.5f};
     SpriteImage img = sprites_.get(name, w, h);
+    if (img.pending) return;
     if (!img) {
         // Shows where art is missing; turned like the sprite would be.
         Vec2 ax = Vec2{w * 0.5f, 0}.rotated(-degrees), ay = Vec2{0, h * 0.5f}.rotated(-degrees);
         painter_.fillQuad(centre - ax - ay, centre + ax - ay, centre + ax + ay, centre - ax + ay, times(kMissing, {1, 1, 1, tint.a}));
         return;
     }
-    painter_.texture(img.texture, nullptr, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint,
-                     img.opaque);
+    painter_.image(img, centre.x - w * 0.5f, centre.y - h * 0.5f, w, h, -degrees, pivot, flipX, flipY, tint);
 }
 
-void WorldPainter::drawSprite(const SpriteRenderer& sr, const WorldView& view) {
-    const SceneObject& o = sr.object();
+WorldPainter::Placed WorldPainter::place(const SpriteRenderer& sr, const WorldView& view) const {
     Vec2 nat = Sprites::naturalSize(sr.sprite().name);
     Vec2 size = nat.x > 0 ? sr.drawSize(nat) : (sr.size().x != 0 || sr.size().y != 0 ? sr.size() : Vec2{0.5f, 0.5f});
-    if (sr.drawMode() == SpriteRenderer::DrawMode::Tiled && nat.x > 0) {
-        drawTiled(sr, view, nat, size);
-        return;
-    }
-    DrawPose pose(o);
+    DrawPose pose(sr.object());
     Vec2 c = pose.position();
     Vec2 ex = pose.localToWorld({size.x * 0.5f, 0}) - c, ey = pose.localToWorld({0, size.y * 0.5f}) - c;
     bool mirrored = ex.x * ey.y - ex.y * ey.x < 0;
     if (mirrored) ex = -ex;
     float w = 2 * ex.length() * view.pixelsPerUnit, h = 2 * ey.length() * view.pixelsPerUnit;
-    float degrees = std::atan2(ex.y, ex.x) / kDeg;
-    sprite(sr.sprite().name, view.toScreen(c), w, h, degrees, sr.flipX() != mirrored, sr.flipY(), sr.color());
+    return {view.toScreen(c), w, h, std::atan2(ex.y, ex.x) / kDeg, sr.flipX() != mirrored};
+}
+
+bool WorldPainter::covers(const SpriteRenderer& sr, const WorldView& view) {
+    const std::string& name = sr.sprite().name;
+    if (sr.drawMode() == SpriteRenderer::DrawMode::Tiled || Painter::toSdl(sr.color()).a != 255 || !Sprites::exists(name))
+        return false;
+    Placed p = place(sr, view);
+    if (p.degrees != 0 || p.centre.x - p.w * 0.5f > 0 || p.centre.y - p.h * 0.5f > 0 ||
+        p.centre.x + p.w * 0.5f < Input::kScreenWidth || p.centre.y + p.h * 0.5f < Input::kScreenHeight)
+        return false;
+    if (auto flat = Sprites::flatColour(name)) return Painter::toSdl(*flat).a == 255;
+    return sprites_.get(name, p.w, p.h).opaque;
+}
+
+void WorldPainter::drawSprite(const SpriteRenderer& sr, const WorldView& view) {
+    Vec2 nat = Sprites::naturalSize(sr.sprite().name);
+    if (sr.drawMode() == SpriteRenderer::DrawMode::Tiled && nat.x > 0) {
+        drawTiled(sr, view, nat, sr.drawSize(nat));
+        return;
+    }
+    Placed p = place(sr, view);
+    sprite(sr.sprite().name, p.centre, p.w, p.h, p.degrees, p.flipX, sr.flipY(), sr.color());
+}
+
+void WorldPainter::warm(const SceneObject& o, const WorldView& view) {
+    if (o.getComponent<Canvas>()) return;
+    for (auto& c : o.components()) {
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
+            const std::string& name = sr->sprite().name;
+            Vec2 nat = Sprites::naturalSize(name);
+            if (nat.x <= 0) continue;
+            if (sr->drawMode() == SpriteRenderer::DrawMode::Tiled) {
+                DrawPose pose(o);
+                Vec2 at = pose.position();
+                float sx = (pose.localToWorld({1, 0}) - at).length() * view.pixelsPerUnit;
+                float sy = (pose.localToWorld({0, 1}) - at).length() * view.pixelsPerUnit;
+                sprites_.warm(name, nat.x / 100.0f * sx, nat.y / 100.0f * sy);
+            } else {
+                Placed p = place(*sr, view);
+                sprites_.warm(name, p.w, p.h);
+            }
+        } else if (auto* sa = dynamic_cast<const SkeletonAnimation*>(c.get())) {
+            parts_.clear();
+            sa->pose(parts_);
+            for (const PosedPart& p : parts_)
+                sprites_.warm(p.sprite.name, std::fabs(p.size.x) * view.pixelsPerUnit, std::fabs(p.size.y) * view.pixelsPerUnit);
+        }
+    }
+    for (auto& ch : o.children()) warm(*ch, view);
 }
 
 // Whole tiles at the sprite's natural size from the top left of the box; the last row and column
@@ -142,6 +205,7 @@ void WorldPainter::drawTiled(const SpriteRenderer& sr, const WorldView& view, Ve
     int cols = std::min(256, static_cast<int>(std::ceil(w / tile.x - 1e-4f)));
     int rows = std::min(256, static_cast<int>(std::ceil(h / tile.y - 1e-4f)));
     SpriteImage img = sprites_.get(sr.sprite().name, tile.x * sx, tile.y * sy);
+    if (img.pending) return;
     bool straight = std::fabs(degrees) < 1e-3f;
     Color tint = sr.color();
     for (int j = 0; j < rows; ++j)
@@ -190,13 +254,13 @@ void WorldPainter::drawSkeleton(const SkeletonAnimation& sa, const WorldView& vi
         SDL_FPoint pivot{(mirrored ? 1 - p.pivot.x : p.pivot.x) * w, p.pivot.y * h};
         if (!onScreen(at, 2 * w, 2 * h)) continue;
         SpriteImage img = sprites_.get(p.sprite.name, w, h);
+        if (img.pending) continue;
         if (!img) {
             Vec2 centre = at + Vec2{w * 0.5f - pivot.x, h * 0.5f - pivot.y}.rotated(-degrees);
             sprite(p.sprite.name, centre, w, h, degrees, false, false, p.tint);
             continue;
         }
-        painter_.texture(img.texture, nullptr, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint,
-                         img.opaque);
+        painter_.image(img, at.x - pivot.x, at.y - pivot.y, w, h, -degrees, pivot, mirrored, false, p.tint);
     }
 }
 

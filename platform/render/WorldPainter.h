@@ -33,6 +33,13 @@ public:
     WorldPainter(Painter& painter, Sprites& sprites) : painter_(painter), sprites_(sprites) {}
 
     void draw(const SceneManager& scenes, const WorldView& view, float time);
+    /// Gathers and sorts what is to be drawn; true when an opaque upright sprite fills the screen
+    /// (the backdrop): paint() then starts there, and the screen needs no clearing.
+    bool prepare(const SceneManager& scenes, const WorldView& view);
+    void paint(const WorldView& view, float time);
+    /// Asks the sprite cache for what the sprites and characters of `o` and its children
+    /// (active or not) will need at their present places.
+    void warm(const SceneObject& o, const WorldView& view);
 
     /// Particles of an effect, in world units (with `view`) or screen px (without).
     void drawParticles(const std::vector<Particle>& particles, const WorldView* view);
@@ -58,12 +65,21 @@ private:
 
     void collect(const SceneObject& o, const WorldView& view, int& tree);
     void drawSprite(const SpriteRenderer& sr, const WorldView& view);
+    /// Where a sprite (not tiled) goes on the screen.
+    struct Placed {
+        Vec2 centre;
+        float w, h, degrees;
+        bool flipX;
+    };
+    Placed place(const SpriteRenderer& sr, const WorldView& view) const;
+    bool covers(const SpriteRenderer& sr, const WorldView& view);
     void drawTiled(const SpriteRenderer& sr, const WorldView& view, Vec2 nat, Vec2 localSize);
     void drawSkeleton(const SkeletonAnimation& sa, const WorldView& view);
 
     Painter& painter_;
     Sprites& sprites_;
     std::vector<Item> items_;
+    std::size_t from_ = 0;
     std::array<std::vector<LiquidSample>, 3> liquids_;
     std::array<int, 3> liquidOrder_{}, liquidTree_{};
     LiquidPainter liquidPainter_;

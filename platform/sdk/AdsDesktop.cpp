@@ -21,7 +21,8 @@ constexpr const char* kNativeOverlay = "ads.native";
 constexpr const char* kInspectorOverlay = "ads.inspector";
 
 const Color kTestAdYellow = Color::rgb(255, 214, 0);
-const Color kDark = Color::rgb(24, 26, 32, 235);
+// Opaque, as a real full-screen ad is: the game under it is not drawn.
+const Color kDark = Color::rgb(24, 26, 32);
 
 int idx(AdFormat f) { return static_cast<int>(f); }
 
@@ -242,8 +243,8 @@ void AdsDesktop::refreshOverlays() {
     if (!r) return;
     for (auto& id : overlayIds_) r->removeOverlay(id);
     overlayIds_.clear();
-    auto add = [&](const char* id, Renderer::Overlay draw) {
-        r->addOverlay(id, std::move(draw));
+    auto add = [&](const char* id, Renderer::Overlay draw, bool coversScreen = false) {
+        r->addOverlay(id, std::move(draw), coversScreen);
         overlayIds_.push_back(id);
     };
 
@@ -290,7 +291,7 @@ void AdsDesktop::refreshOverlays() {
                                         : (showing_->format == AdFormat::Rewarded ? "Reward earned - close the ad" : "Close the ad");
             p.label({0, 1080, Input::kScreenWidth, 100}, line, 56, Color::white());
             drawClose(p);
-        });
+        }, true);
     }
     if (inspector_) {
         add(kInspectorOverlay, [this](SDL_Renderer* sdl, float scale) {

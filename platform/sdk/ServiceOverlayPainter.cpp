@@ -12,9 +12,12 @@ Uint8 byte(float v) { return static_cast<Uint8>(clamp01(v) * 255.0f + 0.5f); }
 
 void ServiceOverlayPainter::fill(const Box& box, Color c) const {
     SDL_FRect r{box.x * scale_, box.y * scale_, box.w * scale_, box.h * scale_};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+    Uint8 a = byte(c.a);
+    // Opaque boxes skip blending, which the software renderer does far more slowly.
+    SDL_SetRenderDrawBlendMode(renderer_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), a);
     SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void ServiceOverlayPainter::frame(const Box& box, Color c, float t) const {
