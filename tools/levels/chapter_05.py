@@ -76,7 +76,7 @@ def build(L):
         pacing("Goblin 2", 1.2, F, "ARCHERY"),
         *tank("Decoy", -3.4, -2.2, "Lava", 22, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         L.hero(-3.0, F),
-        inst("Tut_Swipe", "Swipe Hint", [2.6, 1.3]),
+        L.hints(1.5, inst("Tut_Swipe", "Lava Hint", [3.4, 2.4])),
     ])
     L.replay(41, "win", [L.pull(1.0, (2.35, 2.4), "right")])
     L.replay(41, "lose", [L.pull(1.0, (-2.2, F + 1.0), "down")])
@@ -253,7 +253,8 @@ def build(L):
     G = 1.0
     fog_bar = L.bar_tree("Fog Bar", 2.0, 1.8)
     fog_bar["position"] = [2.9, G + 2.2]
-    fog_bar["children"][1]["children"].append(
+    box = next(c for c in fog_bar["children"] if c["name"] == "Box")
+    box["children"].append(
         L.obj("Cloud", [L.comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffd0", size=[1.8, 1.4],
                                 sortingOrder=11),
                          L.comp("BoxCollider", size=[1.4, 1.2], isTrigger=True)],
