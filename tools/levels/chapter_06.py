@@ -7,6 +7,8 @@ kept from the hero; the lava it cools is stone the hero can cross. Each mission'
 its idea, how it is won and how it is lost.
 """
 
+import math
+
 F = -6.0  # the floor most missions stand on
 
 
@@ -19,6 +21,27 @@ def build(L):
         return L.obj(name, [L.comp("Rigidbody", bodyType="static"),
                             L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
                      tag="WayPoint", position=[x, y + 1.0])
+
+    def post(name, x, y, length, pull, marks):
+        """A pin carrying turning marks (world offsets from its middle), as in chapter 5."""
+        turn = math.radians(L.PIN_TURN[pull] or 0)
+        kids = []
+        for i, (dx, dy) in enumerate(marks):
+            lx = dx * math.cos(turn) + dy * math.sin(turn)
+            ly = -dx * math.sin(turn) + dy * math.cos(turn)
+            kids.append(L.obj("Mark %d" % (i + 1), [L.comp("Rigidbody", bodyType="kinematic"),
+                                                     L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
+                              tag="WayPoint", position=[round(lx, 3), round(ly, 3)],
+                              rotation=-(L.PIN_TURN[pull] or 0) or None))
+        o = L.pin(name, x, y, length, pull)
+        o["children"] = kids
+        return o
+
+    def tower(x, y):
+        """The princess on a balcony high up, as in chapter 5: with her in the level a sword
+        fight only clears the way."""
+        return [L.floor("Tower Floor", x - 0.8, x + 0.8, y, 0.3),
+                inst("Princess", "Princess", [x, y + 0.6])]
 
     def pacing(name, x, floor_y, category="BAREHAND"):
         g = L.goblin(name, x, floor_y, category)
@@ -194,24 +217,24 @@ def build(L):
     # Tap the bar: the water falls on the goblins' lava and the steam kills both. The pin pours
     # it beside the hero; the gate lets the goblins at him: lost.
     L.mission(57, L.frame() + [
-        L.floor("Floor Left", -5, -3.0, F, 1.0),
-        *pit(-3.0, -1.6, 10, depth=0.5, name="Hero Lava"),
-        L.floor("Floor Middle", -1.6, 1.6, F, 1.0),
-        *pit(1.6, 3.4, 12, depth=0.5, name="Goblin Lava"),
-        L.floor("Floor Right", 3.4, 5, F, 1.0),
-        L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
-        L.goblin("Goblin 1", 1.2, F, "BIG_KNIFE", face_right=True),
-        L.goblin("Goblin 2", 3.8, F, "ARCHERY"),
-        L.hero(-1.1, F, face_right=False),
-        L.wall("Tank Left", -3.15, 1.14, 3.4, 0.3),
-        L.wall("Tank Right", 3.55, 1.14, 3.4, 0.3),
-        L.floor("Tank Floor", -1.6, 1.6, 1.3, 0.3),
-        L.pin("Left Outlet", -2.3, 1.0, 2.0, (-1, 0)),
-        inst("Bar", "Right Outlet", [1.6, 1.0]),
-        water(0.2, 2.2, 26),
+        L.floor("Floor Left", -5, -2.6, F, 1.0),
+        *pit(-2.6, -1.0, 10, depth=0.5, name="Hero Lava"),
+        L.floor("Floor Middle", -1.0, 1.0, F, 1.0),
+        *pit(1.0, 2.8, 12, depth=0.5, name="Goblin Lava"),
+        L.floor("Floor Right", 2.8, 5, F, 1.0),
+        L.pin("Gate Pin", 0.05, F + 1.0, 2.0, (0, -1)),
+        L.goblin("Goblin 1", 0.75, F, "BIG_KNIFE", face_right=True),
+        L.goblin("Goblin 2", 3.15, F, "ARCHERY"),
+        L.hero(-0.55, F, face_right=False),
+        L.wall("Tank Left", -2.75, 1.14, 3.2, 0.3),
+        L.wall("Tank Right", 2.95, 1.14, 3.2, 0.3),
+        L.floor("Tank Floor", -0.2, 0.9, 1.3, 0.3),
+        L.pin("Left Outlet", -1.8, 1.0, 3.4, (-1, 0)),
+        inst("Bar", "Right Outlet", [0.95, 1.0]),
+        water(0.3, 2.2, 30),
     ])
-    L.replay(57, "win", [L.tap(1.0, 2.6, 1.0)])
-    L.replay(57, "lose", [L.pull(1.0, (-2.3, 1.0), "left")])
+    L.replay(57, "win", [L.tap(1.0, 1.9, 1.0)])
+    L.replay(57, "lose", [L.pull(1.0, (-1.8, 1.0), "left")])
     types[57] = "GOBLIN"
 
     # 58. A bridge in two pours: two lava pits lie between the hero and the coins, a water cup
@@ -236,54 +259,62 @@ def build(L):
     L.replay(58, "lose", [L.pull(1.0, (1.8, 2.6), "right"), L.pull(5.0, (-3.0, F + 1.0), "down")])
     types[58] = "COIN"
 
-    # 59. The princess's guard: a goblin stands by a lava pit between the hero's gate and the
-    # princess's. Pour the water: the steam kills him and the pit sets; then open both gates
-    # and the hero walks to her. Her gate while he lives lets him at her: lost.
+    # 59. Steam one, crush the other: a goblin paces between the hero's gate post and the rim
+    # of a lava pit, another stands beyond the pit under a rock on a rope. Pour the water on the
+    # pit (the steam takes the pacing goblin as he comes to the rim) and cut the rock onto the
+    # other: won. The gate takes the post away and the pacing goblin runs at the hero: lost.
     L.mission(59, L.frame() + [
-        L.floor("Floor Left", -5, -0.45, F, 1.0),
-        *pit(-0.45, 0.45, 6, depth=0.5),
-        L.floor("Floor Right", 0.45, 5, F, 1.0),
-        L.pin("Hero Gate", -1.3, F + 1.0, 2.0, (0, -1)),
-        L.goblin("Goblin", -0.7, F, "BIG_KNIFE", face_right=True),
-        L.pin("Princess Gate", 1.0, F + 1.0, 2.0, (0, -1)),
-        inst("Princess", "Princess", [1.6, F + 0.6]),
-        *cup("Water", 0.0, 2.6, -0.6, 0.6, 3.4, (1, 0)),
-        water(0.0, 3.4, 8),
-        L.hero(-1.9, F),
+        L.floor("Floor Left", -5, 0.6, F, 1.0),
+        *pit(0.6, 2.0, 10, depth=0.5),
+        L.floor("Floor Right", 2.0, 5, F, 1.0),
+        post("Gate Pin", -2.6, F + 1.0, 2.0, (0, -1), [(0.35, 0.0)]),
+        mark("Rim Mark", 0.2, F),
+        pacing("Goblin 1", -1.2, F, "BIG_KNIFE"),
+        *cup("Water", 1.3, 2.6, 0.6, 2.0, 3.4, (1, 0)),
+        water(1.3, 3.4, 10),
+        L.goblin("Goblin 2", 3.8, F, "ARCHERY"),
+        inst("Rope", "Rope", [3.8, -0.2]),
+        inst("Rock", "Rock", [3.8, -0.2 - 2.57]),
+        L.hero(-4.0, F),
     ])
-    L.replay(59, "win", [L.pull(1.0, (0.0, 2.6), "right"), L.pull(6.0, (1.0, F + 1.0), "down"),
-                         L.pull(6.5, (-1.3, F + 1.0), "down")])
-    L.replay(59, "lose", [L.pull(1.0, (1.0, F + 1.0), "down")])
-    types[59] = "PRINCESS"
+    L.replay(59, "win", [L.pull(1.0, (1.3, 2.6), "right"), L.tap(2.0, 3.8, -1.7)])
+    L.replay(59, "lose", [L.pull(1.0, (-2.6, F + 1.0), "down")])
+    types[59] = "GOBLIN"
 
-    # 60. Chapter test, steam as the weapon and stone as the road: a goblin stands by a lava
-    # moat, the sword waits on a pin beyond it, another goblin paces behind a gate; the princess
-    # watches from her tower. Pour the water (the steam kills the first, the moat sets), drop the
-    # sword (the hero walks over the stone to it), then open the gate: the armed hero kills the
-    # last. The sword first walks him into the moat; the lava cup over him burns him.
+    # 60. Chapter test, steam as the weapon and stone as the road: the hero stands between a
+    # goblin pacing behind his gate post and a lava moat with the sword beyond it; another
+    # goblin waits in a cave by a lava trough; the princess watches from her tower. Pour the
+    # cave's water (the steam kills the cave goblin) and the moat's (it sets), drop the sword
+    # (the hero walks over the stone to it), then open the gate: the pacing goblin comes over
+    # the stone to the armed hero and dies last. The sword first walks him into the hot moat;
+    # the gate first sets the goblin on him bare-handed: lost.
+    R = F + 2.1
     L.mission(60, L.frame() + [
-        L.floor("Floor Left", -5, -1.6, F, 1.0),
-        *pit(-1.6, 0.2, 12, depth=0.5),
-        L.floor("Floor Right", 0.2, 5, F, 1.0),
-        L.goblin("Goblin 1", 0.55, F, face_right=False),
-        *cup("Water", -0.7, 2.4, -1.4, 0.0, 3.4, (-1, 0)),
-        water(-0.7, 3.2, 10),
-        L.wall("Sword Stop", 0.85, -3.26, -2.4, 0.3),
-        L.pin("Sword Pin", 2.7, -3.4, 3.4, (1, 0)),
-        inst("Sword", "Sword", [1.6, -3.05]),
-        L.pin("Gate Pin", 2.9, F + 1.0, 2.0, (0, -1)),
-        pacing("Goblin 2", 3.6, F, "ARCHERY"),
-        mark("Mark Left", 3.25, F),
-        mark("Mark Right", 4.6, F),
-        *cup("Lava Cup", -3.4, -1.8, -2.2, -5.0, 3.4, (-1, 0), (True, False)),
-        lava(-3.6, -1.0, 16, "Hero Lava"),
-        inst("Princess", "Princess", [-3.6, 4.2]),
-        L.floor("Tower Floor", -4.4, -2.8, 3.6, 0.3),
-        L.hero(-2.6, F),
+        L.floor("Floor Left", -5, -0.6, F, 1.0),
+        *pit(-0.6, 1.0, 12, depth=0.5, name="Moat"),
+        L.floor("Floor Middle", 1.0, 3.2, F, 1.0),
+        *pit(3.2, 4.4, 10, name="Trough"),
+        L.floor("Floor Right", 4.4, 5, F, 1.0),
+        *cup("Moat Cup", 0.5, 2.4, 0.1, 0.9, 3.4, (-1, 0)),
+        water(0.5, 3.2, 10, "Moat Water"),
+        L.wall("Sword Stop", 1.25, -3.26, -2.4, 0.3),
+        L.pin("Sword Pin", 0.5, -3.4, 5.4, (-1, 0)),
+        inst("Sword", "Sword", [2.0, -3.05]),
+        post("Gate Pin", -3.3, F + 1.0, 2.0, (0, -1), [(-0.35, 0.0)]),
+        pacing("Goblin 1", -4.0, F, "ARCHERY"),
+        mark("Mark Left", -4.7, F),
+        L.wall("Cave Wall", 2.5, F, R + 0.3, 0.3),
+        L.floor("Cave Roof Left", 2.35, 3.45, R + 0.3, 0.3),
+        L.floor("Cave Roof Right", 4.15, 4.8, R + 0.3, 0.3),
+        L.goblin("Goblin 2", 2.95, F, "BIG_KNIFE", face_right=True),
+        *cup("Cave Cup", 3.8, 2.4, 3.45, 4.15, 2.0, (1, 0)),
+        water(3.8, 3.2, 12, "Cave Water"),
+        *tower(-3.6, 3.6),
+        L.hero(-2.9, F),
     ])
-    L.replay(60, "win", [L.pull(1.0, (-0.7, 2.4), "left"), L.pull(5.0, (2.7, -3.4), "right"),
-                         L.pull(9.0, (2.9, F + 1.0), "down")])
-    L.replay(60, "lose", [L.pull(1.0, (2.7, -3.4), "right")])
+    L.replay(60, "win", [L.pull(1.0, (3.8, 2.4), "right"), L.pull(1.5, (0.5, 2.4), "left"),
+                         L.pull(5.5, (0.5, -3.4), "left"), L.pull(10.0, (-3.3, F + 1.0), "down")])
+    L.replay(60, "lose", [L.pull(1.0, (0.5, -3.4), "left")])
     types[60] = "GOBLIN"
 
     return types
