@@ -44,7 +44,8 @@ def main():
     for n, full in shots.items():
         subprocess.run([sheet_tool, os.path.join(OUT, "mission_%02d.png" % n), "1", "2", full], check=True)
     for chapter in sorted({(n - 1) // 10 + 1 for n in missions}):
-        members = [n for n in range(chapter * 10 - 9, chapter * 10 + 1) if n in built]
+        # The missions shot now count too: a chapter past a gap in the shelf still gets its sheet.
+        members = [n for n in range(chapter * 10 - 9, chapter * 10 + 1) if n in built or n in shots]
         # From the half-size pictures, so a sheet can be redrawn without playing its missions again.
         files = [os.path.join(OUT, "mission_%02d.png" % n) for n in members]
         files = [f for f in files if os.path.exists(f)]

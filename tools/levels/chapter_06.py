@@ -133,7 +133,7 @@ def build(L):
         L.floor("Floor Right", 3.0, 5, F, 1.0),
         L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin 1", 1.15, F, "ARCHERY", face_right=True),
-        pacing("Goblin 2", 3.6, F),
+        pacing("Goblin 2", 3.95, F),
         mark("Mark Left", 3.25, F),
         mark("Mark Right", 4.6, F),
         L.hero(-1.55, F, face_right=False),
