@@ -99,27 +99,26 @@ def build(L):
         return [L.floor(name + " Pit Bottom", x0, x1, F - depth, 0.4),
                 lava((x0 + x1) / 2, F - depth + 0.3, count, name)]
 
-    # 52. Wait for the steam: a lava moat lies between the hero's gate and the coins, which rest
-    # on a bar high up. Pour the water: the moat sets to stone and a cloud rises over it. Tap
-    # the bar to drop the coins, and open the gate once the cloud has gone: the hero crosses
-    # and takes them. The gate while the cloud hangs over the moat walks him into it: lost.
+    # 52. Wait for the steam: a lava moat lies between the hero's gate and a chest that hangs
+    # on a rope high up. Pour the water: the moat sets to stone and a cloud rises over it. Cut
+    # the chest down, and open the gate once the cloud has gone: the hero crosses and takes it.
+    # The gate while the cloud hangs over the moat walks him into it: lost.
     L.mission(52, L.frame() + [
         L.floor("Floor Left", -5, -0.8, F, 1.0),
-        *pit(-0.8, 1.2, 20),
+        *pit(-0.8, 1.2, 24, depth=0.5),
         L.floor("Floor Right", 1.2, 5, F, 1.0),
         L.pin("Gate Pin", -1.3, F + 1.0, 2.0, (0, -1)),
         *cup("Water", 0.2, -1.6, -0.85, 1.25, 2.0, (1, 0)),
         water(0.2, -0.8, 16),
-        L.wall("Coin Shelf Left", 2.9, 2.57, 3.8, 0.3),
-        inst("Bar", "Coin Bar", [2.9, 2.4]),
-        L.coin("Coin 1", 3.4, 2.85), L.coin("Coin 2", 3.9, 2.85, "Gem"), L.coin("Coin 3", 4.4, 2.85, "Silver"),
+        inst("Rope", "Rope", [3.4, 3.6]),
+        inst("Chest", "Chest", [3.4, 3.6 - 3.0 + 0.5]),
         L.hero(-2.2, F),
     ])
-    L.replay(52, "win", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(2.0, 3.8, 2.4),
-                         L.pull(6.5, (-1.3, F + 1.0), "down")])
-    L.replay(52, "lose", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(1.5, 3.8, 2.4),
+    L.replay(52, "win", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(2.0, 3.4, 2.4),
+                         L.pull(5.0, (-1.3, F + 1.0), "down")])
+    L.replay(52, "lose", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(1.5, 3.4, 2.4),
                           L.pull(2.0, (-1.3, F + 1.0), "down")])
-    types[52] = "COIN"
+    types[52] = "BIG_COIN"
 
     # 53. Two pits, one steam: each of two lava pits has a water cup over it. The goblins wait
     # by the right pit (one pacing beside it), the hero by the left one, a gate between them. Pour the right cup: the
@@ -238,8 +237,9 @@ def build(L):
     types[57] = "GOBLIN"
 
     # 58. A bridge in two pours: two lava pits lie between the hero and the coins, a water cup
-    # over each. Set both, then open the gate: he walks over the stone. The gate with either
-    # pit still hot walks him into it: lost.
+    # over each, and a goblin guards the coins by the far pit. Set both pits (the far one's
+    # steam kills the guard), then open the gate: he walks over the stone. The gate with either
+    # pit still hot, or the guard alive, loses him.
     L.mission(58, L.frame() + [
         L.floor("Floor Left", -5, -2.4, F, 1.0),
         *pit(-2.4, -0.8, 12, depth=0.5, name="Near Lava"),
@@ -248,15 +248,16 @@ def build(L):
         L.floor("Floor Right", 2.6, 5, F, 1.0),
         L.pin("Gate Pin", -3.0, F + 1.0, 2.0, (0, -1)),
         L.hero(-4.0, F),
-        L.coin("Coin 1", 3.6, F + 0.3), L.coin("Coin 2", 4.2, F + 0.3, "Gem"),
+        L.goblin("Goblin", 2.95, F, "BIG_KNIFE"),
+        L.coin("Coin 1", 3.9, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Gem"),
         *cup("Near Cup", -1.6, -0.4, -2.3, -0.9, 3.4, (-1, 0)),
         water(-1.6, 0.4, 10, "Near Water"),
-        *cup("Far Cup", 1.8, 2.6, 1.1, 2.5, 3.4, (1, 0)),
-        water(1.8, 3.4, 10, "Far Water"),
+        *cup("Far Cup", 2.15, 2.6, 1.75, 2.55, 3.4, (1, 0)),
+        water(2.15, 3.4, 10, "Far Water"),
     ])
-    L.replay(58, "win", [L.pull(1.0, (-1.6, -0.4), "left"), L.pull(2.0, (1.8, 2.6), "right"),
+    L.replay(58, "win", [L.pull(1.0, (-1.6, -0.4), "left"), L.pull(2.0, (2.15, 2.6), "right"),
                          L.pull(7.0, (-3.0, F + 1.0), "down")])
-    L.replay(58, "lose", [L.pull(1.0, (1.8, 2.6), "right"), L.pull(5.0, (-3.0, F + 1.0), "down")])
+    L.replay(58, "lose", [L.pull(1.0, (2.15, 2.6), "right"), L.pull(5.0, (-3.0, F + 1.0), "down")])
     types[58] = "COIN"
 
     # 59. Steam one, crush the other: a goblin paces between the hero's gate post and the rim
