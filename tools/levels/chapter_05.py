@@ -35,6 +35,13 @@ def build(L):
             kids.append(L.obj("Mark %d" % (i + 1), [L.comp("Rigidbody", bodyType="kinematic"), L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
                               tag="WayPoint", position=[round(lx, 3), round(ly, 3)],
                               rotation=-(L.PIN_TURN[pull] or 0) or None))
+            if pull[1] == 0 and dy < 0:
+                # A rod hung from a pin to the mark, so the player sees what turns the goblin.
+                ry = dy / 2 - 0.15
+                kids.append(L.obj("Rod %d" % (i + 1), [L.comp("SpriteRenderer", sprite="white", color="#c9a13a",
+                                                               size=[0.08, abs(dy) + 0.3], sortingOrder=6)],
+                                  position=[round(dx * math.cos(turn) + ry * math.sin(turn), 3),
+                                            round(-dx * math.sin(turn) + ry * math.cos(turn), 3)]))
         o = L.pin(name, x, y, length, pull)
         o["children"] = kids
         return o
