@@ -206,7 +206,7 @@ void Removeable_Stick::update() {
                        trueFalse(dragUp) + " " + trueFalse(dragDown) + " " + trueFalse(dragLeft) + " " + trueFalse(dragRight));
 
     if (touched->name() != object().name()) {
-        // Someone else's pin was touched: nobody keeps travelling on old swipes.
+        // Something else was touched: this pin has no part in the gesture.
         ClearDragFlags();
         EmptyHit();
         return;

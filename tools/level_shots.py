@@ -24,7 +24,6 @@ def shot(n):
     data = "/tmp/sluice_shot_%d_%d" % (os.getpid(), n)
     os.makedirs(data, exist_ok=True)
     full = os.path.join(data, "shot.png")
-    os.makedirs(data, exist_ok=True)
     p = subprocess.run([os.path.join(BIN, "sluice"), "--headless", "--mission", str(n), "--seconds", "3",
                         "--screenshot", full, "--data-dir", data], capture_output=True, text=True, env=env)
     if p.returncode != 0:
