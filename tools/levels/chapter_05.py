@@ -71,7 +71,8 @@ def build(L):
 
     # 41. Breather, the patrol under the lava (hint on the lava pin): two goblins pace to and
     # fro under a long lava tank, between a mark on the right and a post on the hero's gate.
-    # Pull the lava pin and the lava pours over the whole room: both burn, won. Opening the gate
+    # Pull the lava pin: the lava rides the pin to the right wall and pours down it onto the
+    # goblins, who pace into it: both burn, won. Opening the gate
     # takes the post away; the goblins see the hero and run to him: lost. The small lava cup
     # over the hero is the honest decoy.
     L.mission(41, L.frame() + [
