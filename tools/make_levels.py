@@ -29,13 +29,14 @@ How a level is put together (see missions() below):
 - Ropes: Templates/Rope hangs 3 from its anchor; the invisible hook under the load goes with
   the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
   are told apart by their piece's name.
-- Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
-  over a pour_pin(), which slides out slower than other pins so that the liquid pours. Lava
-  that water touches turns to fixed rock the hero climbs over. Pour the water over the lava
-  rather than beside it: water that meets the first rock vanishes, and lava out of its reach
-  stays hot. A pit the hero must cross needs lava enough to set level with its edges, or he
-  cannot climb out. A goblin burnt in lava switches the hero's contacts with lava off for the
-  rest of the level, so lava left after that no longer burns him.
+- Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set (Toxic_Water_Pool: water whose
+  steam on lava is a deadly cloud that rises); put them in a cup of walls over a pour_pin(),
+  which slides out slower than other pins so that the liquid pours. Lava that water touches
+  turns to fixed rock the hero climbs over. Pour the water over the lava rather than beside it:
+  water that meets the first rock vanishes, and lava out of its reach stays hot. A pit the hero
+  must cross needs lava enough to set level with its edges, or he cannot climb out. A goblin
+  burnt in lava switches the hero's contacts with lava off for the rest of the level, so lava
+  left after that no longer burns him.
 - A pulled pin travels about 9 and parks there: it must end beyond the level's edge or inside a
   wall, so a gate is best pulled down (-90) into the floor; pulled up it parks mid-air. Its
   whole path must be clear, or it shoves goblins and flings liquid out of their cups. Pins
@@ -205,6 +206,20 @@ def templates():
     # Water boiling off lava: a harmless puff that is gone after 3 s.
     t["Steam"] = obj("Steam", [comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffa0", size=[0.6, 0.4],
                                      sortingOrder=11)], layer="Air")
+    # Toxic steam, for the levels where water on lava makes a deadly cloud: a light puff that
+    # rises slowly (a small solid core, so ceilings and bars hold it and puffs crowd each other
+    # sideways under a roof) with a wider deadly halo round it; the water's rule ends it after 3 s.
+    t["Toxic_Steam"] = obj("Toxic Steam", [
+        comp("SpriteRenderer", sprite="toxic_fog", color="#b8ff90d0", size=[2.2, 1.6], sortingOrder=11),
+        comp("Rigidbody", bodyType="dynamic", mass=0.02, linearDrag=2.5, gravityScale=-0.12, fixedRotation=True),
+        comp("CircleCollider", radius=0.14, friction=0),
+        comp("CircleCollider", radius=0.9, isTrigger=True),
+    ], tag="ToxicCloud", layer="Air")
+    # The same drop as water, only its fog is the toxic steam.
+    t["Toxic_Water_Drop"] = json.loads(json.dumps(t["Water_Drop"]))
+    next(c for c in t["Toxic_Water_Drop"]["components"] if c["type"] == "Liquid")["poisonousFogg"] = "Templates/Toxic_Steam"
+    t["Toxic_Water_Pool"] = obj("Toxic Water Pool", [comp("Liquid_Instantiator", DropObject="Templates/Toxic_Water_Drop",
+                                                     sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=False)])
     t["Water_Pool"] = obj("Water Pool", [comp("Liquid_Instantiator", DropObject="Templates/Water_Drop",
                                                sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=False)])
     t["Lava_Pool"] = obj("Lava Pool", [comp("Liquid_Instantiator", DropObject="Templates/Lava_Drop",
