@@ -52,4 +52,6 @@ private:
     /// Wins a goblin level once the last goblin is down; `haptic` pulses just before the win.
     void CheckGoblinLevel(bool haptic = false);
     void AimAt(sluice::SceneObject* target);
+
+    bool growled_ = false;
 };
