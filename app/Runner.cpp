@@ -150,13 +150,16 @@ Runner::Runner(const Options& options) : options_(options) {
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     DataLoader::install(app_->scenes());
-    catchStopSignals();
 
     if (options.replay) setReplay(Replay::load(*options.replay));
+    // Last: a constructor that throws runs no destructor to hand the signals back.
+    catchStopSignals();
 }
 
 void Runner::setReplay(Replay replay) {
     replay_ = std::move(replay);
+    replayDoneAt_.reset();
+    restingSince_.reset();
     replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
         Camera* cam = Camera::main();
         if (p.kind == Replay::Point::Kind::World) {
