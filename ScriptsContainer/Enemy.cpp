@@ -82,6 +82,7 @@ void Enemy::ToggleEnemyStatus(PlayerState newState) {
         case BATTLE: set("sword", false); break;
         case INACTIVE:
             set("die", false);
+            play(&Audio_Controller::_enemyDeath);
             object().destroy(1.5f);
             break;
         case SPRINT:
@@ -98,7 +99,12 @@ bool Enemy::ExamineTheGoalGot(SceneObject& target) {
 void Enemy::AimAt(SceneObject* target) {
     if (!target) return;
     Vec2 me = object().position(), there = target->position();
-    if (std::fabs(me.y - there.y) <= 0.5f && !ExamineTheGoalGot(*target)) runningOnFloor = me.x > there.x ? -1.0f : 1.0f;
+    if (std::fabs(me.y - there.y) <= 0.5f && !ExamineTheGoalGot(*target)) {
+        runningOnFloor = me.x > there.x ? -1.0f : 1.0f;
+        // The growl is for the first sighting only; the chase after it is silent.
+        if (!growled_) play(&Audio_Controller::_enemyInvade);
+        growled_ = true;
+    }
 }
 
 void Enemy::LookForTheGoal() {

@@ -62,4 +62,6 @@ private:
     // The goblin's box and his feet each touch a way-point, one after the other or in the same
     // step: it is one touch, and it turns him once.
     std::vector<std::pair<sluice::Ref<sluice::SceneObject>, long>> marksTouched_;
+
+    bool growled_ = false;
 };

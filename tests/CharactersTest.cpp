@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Enemy.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
@@ -22,6 +23,7 @@
 #include "ScriptsContainer/Player.h"
 #include "ScriptsContainer/Queen.h"
 #include "platform/anim/ParticleEffect.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/data/DataLoader.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -557,6 +559,37 @@ TEST_F(Characters, GoblinReachingThePrincessFailsTheMission) {
         EXPECT_TRUE(mission().missionFinished);
         EXPECT_EQ(mission()._triesToPlay, 2);
     }
+}
+
+TEST_F(Characters, GoblinGrowlsAtItsFirstSightingOnlyAndPoofsWhenItDies) {
+    // Rooted to the spot (no push), so it goes on seeing the hero without reaching him.
+    play({floorAt(0, 0, 14), copyOf("Templates/Goblin", 0, kGoblinY, {{"Enemy", "sensitivity", 0}}),
+          copyOf("Templates/Hero", 4, kHeroY, {{"Player", "sensitivity", 0}})});
+    Scene& scene = *app_->scenes().activeScene();
+    SceneObject* ears = scene.addRoot(std::make_unique<SceneObject>("Ears"));
+    auto* audio = ears->addComponent<Audio_Controller>();
+    audio->_enemyInvade = {"enemy_invade"};
+    audio->_enemyDeath = {"enemy_death"};
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* source = scene.addRoot(std::make_unique<SceneObject>("Pool " + std::to_string(i)));
+        audio->sfxAudioMultipleSeed.emplace_back(source->addComponent<AudioSource>());
+        source->wakeTree();
+    }
+    ears->wakeTree();
+    auto playing = [&](const char* clip) {
+        int n = 0;
+        for (auto& s : audio->sfxAudioMultipleSeed) n += s->isPlaying() && s->clip().name == clip;
+        return n;
+    };
+    // It looks first at 2 s, then every half second.
+    run(2.3f);
+    EXPECT_EQ(goblins().front()->runningOnFloor, 1);
+    EXPECT_EQ(playing("enemy_invade"), 1);
+    run(1.5f);
+    EXPECT_EQ(playing("enemy_invade"), 0) << "it growled again at a later look";
+    spawn({piece("Saw", "Saw", "Default", 0, 2.5f, 0.4f, 0.4f, "dynamic")});
+    ASSERT_TRUE(runUntil([&] { return goblins().front()->enemyStatus == Enemy::INACTIVE; }, 2));
+    EXPECT_EQ(playing("enemy_death"), 1);
 }
 
 TEST_F(Characters, GoblinTurnsLeftAtAWayPointThenSeesTheHeroWithinHalfAUnit) {

@@ -14,6 +14,7 @@
 #include "platform/render/LiquidDrop.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/WindowFit.h"
 #include "platform/sdk/Toast.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -610,6 +611,41 @@ TEST_F(RenderTest, AsyncSpritesAreLeftOutUntilMadeAndTheNearestStepStandsIn) {
 
 // --- The window ----------------------------------------------------------------------------------
 
+TEST(WindowFitTest, FirstWindowFitsTheUsableAreaAt9By16) {
+    struct Case {
+        SDL_Rect usable;
+        SDL_Rect want;  // x, y, w, h of the window
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {309, 48, 405, 720}},     // small laptop: shrunk under its title bar
+        {{0, 27, 1366, 741}, {489, 77, 387, 688}},    // a top panel takes 27 px
+        {{0, 0, 1920, 1080}, {690, 84, 540, 960}},    // room enough: the wanted size
+        {{1920, 0, 2560, 1440}, {2930, 264, 540, 960}},  // a second display on the right
+        {{0, 0, 600, 400}, {201, 48, 198, 352}},      // tiny
+        {{0, 0, 300, 1600}, {1, 560, 297, 528}},      // narrow: the width decides
+    };
+    for (const Case& c : cases) {
+        SDL_Rect r = WindowFit::firstWindow(c.usable, 540, 960);
+        SCOPED_TRACE(std::to_string(c.usable.w) + " x " + std::to_string(c.usable.h));
+        EXPECT_EQ(r.w * 16, r.h * 9);
+        EXPECT_GE(r.y - WindowFit::kTitleBar, c.usable.y);
+        EXPECT_LE(r.y + r.h, c.usable.y + c.usable.h);
+        EXPECT_GE(r.x, c.usable.x);
+        EXPECT_LE(r.x + r.w, c.usable.x + c.usable.w);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}), (std::vector<int>{c.want.x, c.want.y, c.want.w, c.want.h}));
+    }
+}
+
+TEST(WindowFitTest, PointsInTheBarsAreDroppedUnlessADragIsUnderWay) {
+    const SDL_Rect box{240, 0, 540, 960};  // side bars of 240 px
+    EXPECT_EQ(WindowFit::toScreen({510, 480}, box, 1080, 1920, false).value().x, 540);
+    EXPECT_FALSE(WindowFit::toScreen({100, 900}, box, 1080, 1920, false));  // left bar, banner height
+    EXPECT_FALSE(WindowFit::toScreen({800, 10}, box, 1080, 1920, false));   // right bar
+    Vec2 edge = WindowFit::toScreen({100, 900}, box, 1080, 1920, true).value();
+    EXPECT_EQ(edge.x, 0);
+    EXPECT_EQ(edge.y, 1800);
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -650,7 +686,7 @@ TEST_F(WindowTest, PointerEventsArriveInVirtualScreenPixels) {
     SDL_Rect box = window->letterbox();
     ASSERT_GT(box.w, 0);
     EXPECT_NEAR(static_cast<float>(box.w) / box.h, 9.0f / 16.0f, 0.01f);
-    Vec2 centre = window->windowToScreen({box.x + box.w * 0.5f, box.y + box.h * 0.5f});
+    Vec2 centre = window->windowToScreen({box.x + box.w * 0.5f, box.y + box.h * 0.5f}).value();
     EXPECT_NEAR(centre.x, 540, 2);
     EXPECT_NEAR(centre.y, 960, 2);
 
@@ -670,6 +706,33 @@ TEST_F(WindowTest, PointerEventsArriveInVirtualScreenPixels) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_TRUE(window->pollEvents());
+}
+
+TEST_F(WindowTest, APressInTheBarsIsNoPress) {
+    // Wider than 9:16: bars at the sides.
+    for (Uint32 id = 1; id < 8; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
+    SDL_Rect box = window->letterbox();
+    ASSERT_GT(box.x, 10) << "the window keeps no side bars";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = box.x / 2;
+    e.button.y = box.y + box.h * 9 / 10;
+    SDL_PushEvent(&e);
+    window->pollEvents();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::pressedThisFrame());
+    // Its release is no release either, and a press on the screen still counts.
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = box.x + box.w / 2;
+    SDL_PushEvent(&e);
+    window->pollEvents();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::releasedThisFrame());
+    EXPECT_TRUE(Input::pressedThisFrame());
 }
 
 TEST_F(WindowTest, GoingToTheBackgroundPausesTheAppOnce) {

@@ -660,12 +660,16 @@ def audio_tree():
     pool_src = [obj("Pool %d" % i, [comp("AudioSource")]) for i in range(1, 5)]
     return obj("Audio Controller", [comp("Audio_Controller",
                                          sfxAudioSeed="Sfx", bgAudioSeed="Music", lavaAudioSeed="Lava Loop",
+                                         waterAudioSeed="Water Loop",
                                          sfxAudioMultipleSeed=["Pool %d" % i for i in range(1, 5)],
                                          coinCollectionSounds=["Coin Tick %d" % i for i in range(1, 6)],
                                          coinsSpreadSounds=["Coin Spread %d" % i for i in range(1, 4)])],
-               [obj("Music", [comp("AudioSource", clip="music_loop", loop=True, playOnAwake=True, volume=0.6)]),
+               # each scene's Scene_Music starts its tune
+               [obj("Music", [comp("AudioSource", clip="music_menu", loop=True, volume=0.6)]),
                 obj("Sfx", [comp("AudioSource")]),
-                obj("Lava Loop", [comp("AudioSource", clip="lava_loop", loop=True)])] + pool_src + ticks + spreads)
+                obj("Lava Loop", [comp("AudioSource", clip="lava_loop", loop=True)]),
+                obj("Water Loop", [comp("AudioSource", clip="water_loop", loop=True, volume=0)])]
+               + pool_src + ticks + spreads)
 
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,8 +88,9 @@ public:
     bool headless() const { return options_.headless; }
     /// Where the virtual screen sits in the window, in window pixels.
     SDL_Rect letterbox() const;
-    /// A window point (window coordinates) in virtual screen px.
-    Vec2 windowToScreen(Vec2 windowPoint) const;
+    /// A window point (window coordinates) in virtual screen px; nothing for a point in the bars,
+    /// unless `clampToEdge` (then the nearest edge of the screen).
+    std::optional<Vec2> windowToScreen(Vec2 windowPoint, bool clampToEdge = false) const;
 
     SDL_Renderer* sdl() const { return renderer_; }
     Sprites& sprites() { return *sprites_; }
