@@ -1,0 +1,79 @@
+"""Chapter 7, missions 61 to 70: cascades.
+
+Tall levels over the whole screen: liquids fall through two or three stages of cups, pins and
+bars on their way down, and each pin passes the load on. Each mission's comment says its idea,
+how it is won and how it is lost.
+"""
+
+F = -6.0  # the top of the main floor
+
+
+def pin(L, name, x, y, length, pull, slow=False):
+    """L.pin, travelling 9.8 so it parks beyond the frame or below the floor; a pin holding a
+    pool slides out slowly, so the liquid pours instead of dropping as one lump."""
+    p = L.pin(name, x, y, length, pull)
+    p["set"] = [L.s("Removeable_Stick", "WPradius", 0.2)]
+    if slow:
+        p["set"].append(L.s("Removeable_Stick", "sensitivity", 4))
+    return p
+
+
+def cup(L, name, x, y, length, depth, pull, walls=(True, True), slow=True):
+    """A pin of `length` at (x, y) with a wall standing on each end: a cup it holds up."""
+    half = length / 2
+    out = [pin(L, name + " Pin", x, y, length, pull, slow)]
+    top = y + 0.14
+    if walls[0]:
+        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+    if walls[1]:
+        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+    return out
+
+
+def gate(L, name, x, floor_y=F):
+    """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
+    return pin(L, name, x, floor_y + 1.0, 2.0, (0, -1))
+
+
+def ground(L, x0, x1, depth=0.6):
+    """The frame and a floor at F with a pit from x0 to x1 whose sides reach its bottom."""
+    out = L.frame(F - depth)
+    if x0 > -5:
+        out.append(L.floor("Floor Left", -5, x0, F, depth + 0.4))
+    out.append(L.floor("Pit Bottom", x0, x1, F - depth, 0.4))
+    if x1 < 5:
+        out.append(L.floor("Floor Right", x1, 5, F, depth + 0.4))
+    return out
+
+
+def build(L):
+    types = {}
+    inst, s = L.inst, L.s
+
+    def bar(name, x, y):
+        """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""
+        return inst("Bar", name, [x, y])
+
+    # 61. Breather, the cascade (hints in order): water waits at the top of the screen, an
+    # empty cup hangs under it, and a lava pit lies between the hero's gate and the coins.
+    # Won: the top pin drops the water into the middle cup, the middle pin passes it on into
+    # the pit, which sets, then the gate. Lost: the gate before the pit has set walks the hero
+    # into the lava.
+    T, M, G = (0.8, 3.4), (0.8, -0.8), (-0.9, F + 1.0)
+    L.mission(61, ground(L, -0.4, 2.0) + [
+        L.pool("Lava", 0.8, F - 0.3, 22),
+        *cup(L, "Top Cup", T[0], T[1], 2.0, 1.6, (-1, 0)),
+        L.pool("Water", T[0], T[1] + 0.9, 22),
+        *cup(L, "Middle Cup", M[0], M[1], 2.0, 2.0, (1, 0)),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-1.7, F),
+        L.coin("Coin 1", 3.3, F + 0.3), L.coin("Coin 2", 4.0, F + 0.3, "Stack"),
+        L.hints(2.0, inst("Tut_Swipe_Left", "Top Hint", list(T)),
+                inst("Tut_Swipe", "Middle Hint", list(M)),
+                inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
+    ])
+    L.replay(61, "win", [L.pull(1.0, T, "left"), L.pull(4.0, M, "right"), L.pull(8.0, G, "down")])
+    L.replay(61, "lose", [L.pull(1.0, G, "down")])
+    types[61] = "COIN"
+
+    return types
