@@ -76,4 +76,28 @@ def build(L):
     L.replay(61, "lose", [L.pull(1.0, G, "down")])
     types[61] = "COIN"
 
+    # 62. Keep the heap out of the lava: a coin heap sits high on a bar, a shelf pin catches it
+    # halfway down, and under the shelf lies a lava pit the hero must enter to fetch it; water
+    # hangs over the pit's near end. Won: water first (the pit sets), the bar drops the heap on
+    # the shelf, the shelf pin drops it onto stone, then the gate. Lost: the heap down before
+    # the water burns its coins; the gate first walks the hero into the hot pit.
+    W, SH, BR, G = (0.4, 0.6), (3.1, -1.6), (1.7, 2.83), (-1.6, F + 1.0)
+    L.mission(62, ground(L, -0.6, 5) + [
+        L.pool("Lava", 2.1, F - 0.3, 30),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.8, 24),
+        L.wall("Shelf Wall", 1.55, SH[1] + 0.14, SH[1] + 1.6, 0.3),
+        pin(L, "Shelf Pin", SH[0], SH[1], 3.4, (1, 0)),
+        L.wall("Heap Cup Wall", 1.65, BR[1] + 0.17, 5.5, 0.3),
+        L.floor("Heap Cup Floor", 4.0, 4.8, BR[1] + 0.17, 0.34),
+        bar("Heap Bar", BR[0], BR[1]),
+        inst("Coin_Spawner", "Coin Spawner", [3.2, 4.6], [s("Mission_Instantiation", "totalCoin", 16)]),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-3.4, F),
+    ])
+    L.replay(62, "win", [L.pull(1.0, W, "left"), L.tap(4.0, BR[0] + 1.0, BR[1]), L.pull(7.0, SH, "right"),
+                         L.pull(10.0, G, "down")])
+    L.replay(62, "lose", [L.tap(1.0, BR[0] + 1.0, BR[1]), L.pull(3.0, SH, "right")])
+    types[62] = "BIG_COIN"
+
     return types
