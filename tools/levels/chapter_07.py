@@ -100,4 +100,27 @@ def build(L):
     L.replay(62, "lose", [L.tap(1.0, BR[0] + 1.0, BR[1]), L.pull(3.0, SH, "right")])
     types[62] = "BIG_COIN"
 
+    # 63. A three-stage cascade over a saw pit: water at the top, lava under it, an empty
+    # funnel cup under that, and the pit between the hero's gate and the coins. Won: the lava
+    # first, into the funnel, the funnel on into the pit, then the water through both empty
+    # cups sets it into a bridge, then the gate. Lost: the water pulled early sets the lava in
+    # its own cup and the pit keeps its saw; the gate first drops the hero onto it.
+    W, Lv, FN, G = (0.4, 4.0), (0.4, 1.0), (0.4, -2.2), (-1.6, F + 1.0)
+    L.mission(63, ground(L, -0.8, 1.6, 1.0) + [
+        inst("Saw", "Saw", [0.4, F - 0.6], scale=[0.7, 0.7]),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
+        L.pool("Water", W[0], W[1] + 0.8, 24),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
+        *cup(L, "Funnel", FN[0], FN[1], 2.0, 1.8, (-1, 0)),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-3.2, F),
+        L.coin("Coin 1", 2.8, F + 0.3), L.coin("Coin 2", 3.5, F + 0.3, "Gem"), L.coin("Coin 3", 4.2, F + 0.3),
+    ])
+    L.replay(63, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, FN, "left"), L.pull(5.5, W, "left"),
+                         L.pull(9.0, G, "down")])
+    L.replay(63, "lose", [L.pull(1.0, W, "left"), L.pull(3.0, Lv, "right"), L.pull(5.0, FN, "left"),
+                          L.pull(7.0, G, "down")])
+    types[63] = "COIN"
+
     return types
