@@ -123,4 +123,30 @@ def build(L):
                           L.pull(7.0, G, "down")])
     types[63] = "COIN"
 
+    # 64. Lava cascades onto the goblins: it waits at the top, falls into a middle cup and from
+    # there onto a tray with two holes, the near one over the hero, the far one over the two
+    # goblins beyond the divider; the bar starts under the far hole. Won: slide the bar under
+    # the hero's hole, then lava and the middle pin pour it down on the goblins. Lost: pouring
+    # with the bar unmoved drops the lava on the hero; the gate in the divider lets the armed
+    # goblins at him.
+    A, M, BR, G = (0.3, 4.2), (0.3, 1.3), (0.4, -1.17), (0.4, F + 1.0)
+    L.mission(64, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Divider", 0.4, F + 2.0, -1.4, 0.3),
+        gate(L, "Gate Pin", G[0]),
+        L.floor("Tray Left", -4.8, -1.1, -1.0),
+        L.floor("Tray Middle", 0.1, 0.7, -1.0),
+        L.floor("Tray Right", 1.9, 4.8, -1.0),
+        bar("Shutter", BR[0], BR[1]),
+        *cup(L, "Lava Cup", A[0], A[1], 2.0, 1.4, (1, 0)),
+        L.pool("Lava", A[0], A[1] + 0.8, 30),
+        *cup(L, "Middle Cup", M[0], M[1], 2.0, 1.8, (-1, 0)),
+        L.hero(-3.0, F),
+        L.goblin("Goblin 1", 1.6, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 3.6, F, "ARCHERY"),
+    ])
+    L.replay(64, "win", [L.tap(1.0, BR[0] + 0.9, BR[1]), L.pull(2.0, A, "right"), L.pull(4.0, M, "left")])
+    L.replay(64, "lose", [L.pull(1.0, A, "right"), L.pull(3.0, M, "left")])
+    types[64] = "GOBLIN"
+
     return types
