@@ -149,4 +149,57 @@ def build(L):
     L.replay(64, "lose", [L.pull(1.0, A, "right"), L.pull(3.0, M, "left")])
     types[64] = "GOBLIN"
 
+    # 65. A cascade beside the princess: a goblin stands on a low ledge under two stages of
+    # lava, and whatever runs off the ledge flows along the floor to her. Won: cut the weight
+    # first, it lands on the ledge's end and closes her side; then the lava pin and the middle
+    # pin pour the lava onto the goblin; then the gate, and the hero walks to her. Lost: the
+    # lava before the weight runs off the ledge and burns her; the gate while the goblin lives
+    # draws him off his ledge to the bare-handed hero.
+    A, M, R, G = (3.8, 2.6), (3.8, -0.9), (2.6, 0.4), (-2.2, F + 1.0)
+    LEDGE = -4.6
+    L.mission(65, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.floor("Ledge", 2.0, 4.8, LEDGE, 1.4),
+        L.goblin("Goblin", 4.0, LEDGE, "BIG_KNIFE"),
+        *cup(L, "Lava Cup", A[0], A[1], 2.0, 1.2, (1, 0)),
+        L.pool("Lava", A[0], A[1] + 0.7, 22),
+        *cup(L, "Middle Cup", M[0], M[1], 2.0, 1.6, (1, 0)),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        gate(L, "Gate Pin", G[0]),
+        inst("Princess", "Princess", [-0.4, F + 0.6]),
+        L.hero(-3.0, F),
+    ])
+    L.replay(65, "win", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.5, A, "right"), L.pull(4.5, M, "right"),
+                         L.pull(9.0, G, "down")])
+    L.replay(65, "lose", [L.pull(1.0, A, "right"), L.pull(3.0, M, "right")])
+    types[65] = "PRINCESS"
+
+    # 66. Race the lava down the shaft: a lava tank and a water tank, each with a bar for its
+    # floor, hang one over the other above a saw pit; a chest waits on a pin beside the shaft.
+    # Won: the lava's bar first (the lava drops into the pit), then the water's bar (it falls
+    # through the empty tank and sets the pit), then the chest down onto the stone, then the
+    # gate. Lost: the chest before the water burns in the hot pit; the water first sets the
+    # lava inside its own tank, and the saw stays bare under the hero's feet.
+    BL, BW, C, G = (-1.5, -0.6), (-1.5, 3.2), (-2.9, -3.2), (2.8, F + 1.0)
+    L.mission(66, ground(L, -3.6, 2.2) + [
+        inst("Saw", "Saw", [-0.6, F - 0.3], scale=[0.5, 0.5]),
+        L.wall("Lava Tank Left", -1.65, BL[1] + 0.17, BL[1] + 2.0, 0.3),
+        L.wall("Lava Tank Right", 0.45, BL[1] + 0.17, BL[1] + 2.0, 0.3),
+        bar("Lava Bar", BL[0], BL[1]),
+        L.pool("Lava", -0.6, BL[1] + 1.0, 30),
+        L.wall("Water Tank Left", -1.65, BW[1] + 0.17, BW[1] + 2.0, 0.3),
+        L.wall("Water Tank Right", 0.45, BW[1] + 0.17, BW[1] + 2.0, 0.3),
+        bar("Water Bar", BW[0], BW[1]),
+        L.pool("Water", -0.6, BW[1] + 1.0, 24),
+        pin(L, "Chest Pin", C[0], C[1], 2.0, (-1, 0)),
+        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(4.0, F, face_right=False),
+    ])
+    L.replay(66, "win", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.tap(2.0, BW[0] + 0.9, BW[1]),
+                         L.pull(5.0, C, "left"), L.pull(6.0, G, "down")])
+    L.replay(66, "lose", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.pull(3.0, C, "left")])
+    types[66] = "BIG_COIN"
+
     return types
