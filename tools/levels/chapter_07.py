@@ -202,4 +202,30 @@ def build(L):
     L.replay(66, "lose", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.pull(3.0, C, "left")])
     types[66] = "BIG_COIN"
 
+    # 67. Drop the hero through two stages: he waits in a cell at the top of a shaft, a goblin
+    # stands on the pin floor of the stage under him, and a lava pit lies at its foot beside
+    # the coins. Won: the goblin's floor pin first drops him into the hot pit, then the water
+    # beside the shaft sets it, and only then the hero's floor pin: he falls through both
+    # stages onto the stone and walks to the coins. Lost: the hero's pin first drops him onto
+    # the goblin; the water first lets the goblin land safe on stone, where he waits for the
+    # hero; the lava over the hero's cell burns him.
+    H1, H2, LC, W = (-3.3, 2.4), (-3.3, -1.6), (-3.5, 4.6), (-1.1, -3.2)
+    L.mission(67, ground(L, -5, -0.4) + [
+        L.pool("Lava", -2.6, F - 0.3, 24),
+        L.wall("Shaft Wall", -2.0, H2[1] + 0.14, 5.0, 0.3),
+        pin(L, "Hero Pin", H1[0], H1[1], 3.4, (-1, 0)),
+        # Close to the shaft wall, so he waits instead of pacing his cell.
+        L.hero(-2.6, H1[1] + 0.14, face_right=True),
+        pin(L, "Goblin Pin", H2[0], H2[1], 3.4, (-1, 0)),
+        L.goblin("Goblin", -4.2, H2[1] + 0.14, "ARCHERY", face_right=True),
+        *cup(L, "Lava Cup", LC[0], LC[1], 2.0, 1.0, (-1, 0)),
+        L.pool("Lava", LC[0], LC[1] + 0.6, 12),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (1, 0)),
+        L.pool("Water", W[0], W[1] + 0.8, 22),
+        L.coin("Coin 1", 0.8, F + 0.3), L.coin("Coin 2", 1.5, F + 0.3, "Gem"), L.coin("Coin 3", 2.2, F + 0.3),
+    ])
+    L.replay(67, "win", [L.pull(1.0, H2, "left"), L.pull(3.0, W, "right"), L.pull(6.0, H1, "left")])
+    L.replay(67, "lose", [L.pull(1.0, H1, "left")])
+    types[67] = "COIN"
+
     return types
