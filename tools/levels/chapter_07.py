@@ -228,4 +228,30 @@ def build(L):
     L.replay(67, "lose", [L.pull(1.0, H1, "left")])
     types[67] = "COIN"
 
+    # 68. Rocks and lava share one shaft: a rock hangs at its top, lava waits in the middle on a
+    # pin, and the shaft's floor pin at the bottom opens over two goblins; the hero waits
+    # behind his gate. Won: the lava pin, then the shaft pin: the lava pours onto the goblins
+    # (the rock after them, if the player likes). Lost: the rope first drops the rock into the
+    # lava, which sets to stone in the shaft and never reaches the goblins; the gate lets the
+    # goblins at the hero.
+    R, Lv, SP, G = (0.0, 5.6), (0.0, 0.6), (0.0, -2.6), (-2.2, F + 1.0)
+    L.mission(68, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Shaft Left", -0.85, SP[1] + 0.14, 4.6, 0.3),
+        L.wall("Shaft Right", 0.85, SP[1] + 0.14, 4.6, 0.3),
+        inst("Rope", "Rope", list(R)),
+        inst("Rock", "Rock", [R[0], R[1] - 3.0 + 0.45]),
+        pin(L, "Lava Pin", Lv[0], Lv[1], 2.0, (-1, 0), True),
+        L.pool("Lava", Lv[0], Lv[1] + 0.9, 20),
+        pin(L, "Shaft Pin", SP[0], SP[1], 2.0, (1, 0), True),
+        L.goblin("Goblin 1", 0.6, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 2.4, F, "ARCHERY"),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-3.4, F),
+    ])
+    L.replay(68, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, SP, "right")])
+    L.replay(68, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(3.0, Lv, "left"), L.pull(5.0, SP, "right"),
+                          L.pull(8.0, G, "down")])
+    types[68] = "GOBLIN"
+
     return types
