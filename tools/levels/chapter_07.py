@@ -254,4 +254,28 @@ def build(L):
                           L.pull(8.0, G, "down")])
     types[68] = "GOBLIN"
 
+    # 69. The chest rides the cascade down: it sits on a pin at the top of a shaft, a water
+    # tank with a bar for its floor hangs under it, and a lava pit lies at the shaft's foot
+    # beyond the hero's gate. Won: the bar first drops the water into the pit, which sets,
+    # then the chest falls through the empty tank onto the stone, then the gate. (The chest
+    # may also ride down in the tank with the water, which shields it.) Lost: the lava over
+    # the hero burns him.
+    C, BR, Lv, G = (2.9, 3.4), (2.0, 0.2), (-3.3, 1.2), (-1.4, F + 1.0)
+    L.mission(69, ground(L, 0.9, 5) + [
+        L.pool("Lava", 2.9, F - 0.3, 26),
+        L.wall("Tank Left", 1.85, BR[1] + 0.17, BR[1] + 2.2, 0.3),
+        L.wall("Tank Right", 3.95, BR[1] + 0.17, BR[1] + 2.2, 0.3),
+        bar("Tank Bar", BR[0], BR[1]),
+        L.pool("Water", 2.9, BR[1] + 1.0, 24),
+        pin(L, "Chest Pin", C[0], C[1], 2.0, (1, 0)),
+        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.2, (-1, 0)),
+        L.pool("Lava", Lv[0], Lv[1] + 0.7, 14),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-3.4, F),
+    ])
+    L.replay(69, "win", [L.tap(1.0, BR[0] + 0.9, BR[1]), L.pull(4.0, C, "right"), L.pull(7.0, G, "down")])
+    L.replay(69, "lose", [L.pull(1.0, Lv, "left")])
+    types[69] = "BIG_COIN"
+
     return types
