@@ -112,7 +112,7 @@ def build(L):
         L.pool("Water", W[0], W[1] + 0.8, 24),
         *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
         L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
-        *cup(L, "Funnel", FN[0], FN[1], 2.0, 1.8, (-1, 0)),
+        *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.2, F),
         L.coin("Coin 1", 2.8, F + 0.3), L.coin("Coin 2", 3.5, F + 0.3, "Gem"), L.coin("Coin 3", 4.2, F + 0.3),
@@ -277,5 +277,36 @@ def build(L):
     L.replay(69, "win", [L.tap(1.0, BR[0] + 0.9, BR[1]), L.pull(4.0, C, "right"), L.pull(7.0, G, "down")])
     L.replay(69, "lose", [L.pull(1.0, Lv, "left")])
     types[69] = "BIG_COIN"
+
+    # 70. Chapter test, a cascade over the whole height: water at the top on a pin, lava in a
+    # tank whose floor is a bar, an empty funnel cup, and a saw pit between the hero's gate
+    # and the coins; more lava hangs over the hero. Won: open the funnel first, slide the bar
+    # (the lava falls straight into the pit), then the water through both empty stages sets
+    # the pit into a bridge, then the gate. Lost: the lava caught in the funnel is dragged out
+    # over the hero's floor when its pin goes; the water too early sets the lava high up and
+    # the saw stays bare; the gate first drops the hero onto the saw; the lava over him burns
+    # him.
+    # The lava's tank is no wider than the bar's slide, so the slide opens all of it at once.
+    W, BR, FN, D, G = (2.0, 4.4), (1.1, 1.4), (2.0, -1.8), (-3.4, 0.8), (0.0, F + 1.0)
+    L.mission(70, ground(L, 0.8, 3.2, 1.0) + [
+        inst("Saw", "Saw", [2.0, F - 0.6], scale=[0.7, 0.7]),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.2, (1, 0)),
+        L.pool("Water", W[0], W[1] + 0.7, 22),
+        L.wall("Lava Tank Left", 1.15, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        L.wall("Lava Tank Right", 2.85, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        bar("Lava Bar", BR[0], BR[1]),
+        L.pool("Lava", 2.0, BR[1] + 1.0, 30),
+        *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
+        *cup(L, "Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0)),
+        L.pool("Lava", D[0], D[1] + 0.7, 14),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-1.4, F),
+        L.coin("Coin 1", 3.7, F + 0.3), L.coin("Coin 2", 4.2, F + 0.3, "Stack"), L.coin("Coin 3", 4.6, F + 0.3),
+    ])
+    L.replay(70, "win", [L.pull(1.0, FN, "left"), L.tap(2.0, BR[0] + 0.9, BR[1]), L.pull(3.0, W, "right"),
+                         L.pull(6.0, G, "down")])
+    L.replay(70, "lose", [L.pull(1.0, W, "right"), L.tap(3.0, BR[0] + 0.9, BR[1]), L.pull(5.0, FN, "left"),
+                          L.pull(7.0, G, "down")])
+    types[70] = "COIN"
 
     return types
