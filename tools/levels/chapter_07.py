@@ -149,30 +149,28 @@ def build(L):
     L.replay(64, "lose", [L.pull(1.0, A, "right"), L.pull(3.0, M, "left")])
     types[64] = "GOBLIN"
 
-    # 65. A cascade beside the princess: a goblin stands on a low ledge under two stages of
-    # lava, and whatever runs off the ledge flows along the floor to her. Won: cut the weight
-    # first, it lands on the ledge's end and closes her side; then the lava pin and the middle
-    # pin pour the lava onto the goblin; then the gate, and the hero walks to her. Lost: the
-    # lava before the weight runs off the ledge and burns her; the gate while the goblin lives
-    # draws him off his ledge to the bare-handed hero.
-    A, M, R, G = (3.8, 2.6), (3.8, -0.9), (2.6, 0.4), (-2.2, F + 1.0)
-    LEDGE = -4.6
+    # 65. Timed, a cascade beside the princess: a goblin at the foot of two stages of lava
+    # walks towards her at once, and the slow hero waits behind his gate. Won: cut the weight
+    # first, it lands between them and closes her side; then the gate, and the hero walks to
+    # her. The lava may then burn the goblin: the weight holds it back from her. Lost: waiting,
+    # or the gate first, lets the goblin reach her before the hero does; the lava poured
+    # before the weight is down runs along the floor to her.
+    A, M, R, G = (3.7, 2.2), (3.7, -2.2), (1.9, 3.4), (-1.2, F + 1.0)
     L.mission(65, L.frame() + [
         L.floor("Floor", -5, 5, F),
-        L.floor("Ledge", 2.0, 4.8, LEDGE, 1.4),
-        L.goblin("Goblin", 4.0, LEDGE, "BIG_KNIFE"),
+        L.goblin("Goblin", 4.5, F, "BIG_KNIFE"),
         *cup(L, "Lava Cup", A[0], A[1], 2.0, 1.2, (1, 0)),
-        L.pool("Lava", A[0], A[1] + 0.7, 22),
+        L.pool("Lava", A[0], A[1] + 0.7, 16),
         *cup(L, "Middle Cup", M[0], M[1], 2.0, 1.6, (1, 0)),
         inst("Rope", "Rope", list(R)),
         inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
         gate(L, "Gate Pin", G[0]),
-        inst("Princess", "Princess", [-0.4, F + 0.6]),
-        L.hero(-3.0, F),
+        inst("Princess", "Princess", [0.5, F + 0.6]),
+        inst("Hero", "Hero", [-2.0, F + L.CHAR_H / 2], [s("Player", "sensitivity", 4)], scale=[-1, 1]),
     ])
     L.replay(65, "win", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.5, A, "right"), L.pull(4.5, M, "right"),
                          L.pull(9.0, G, "down")])
-    L.replay(65, "lose", [L.pull(1.0, A, "right"), L.pull(3.0, M, "right")])
+    L.replay(65, "lose", [L.pull(1.0, G, "down")])
     types[65] = "PRINCESS"
 
     # 66. Race the lava down the shaft: a lava tank and a water tank, each with a bar for its
