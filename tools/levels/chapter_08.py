@@ -1,0 +1,65 @@
+"""Chapter 8, missions 71 to 80: the princess in danger.
+
+Every mission is a PRINCESS level and timed: goblins walk towards the princess from the start,
+so doing nothing fails. The player stops them in time, then opens the way for the hero, who
+wins by reaching her. The hero here is slow (he walks at a third of his usual pace), so a gate
+opened before the goblins are stopped lets them reach her first. Each mission's comment says its
+idea, how it is won and how it is lost.
+"""
+
+F = -6.0  # the top of the main floor
+
+
+def build(L):
+    types = {}
+    inst, s = L.inst, L.s
+
+    def slow_hero(x, floor_y=F):
+        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", 4)], scale=[-1, 1])
+
+    def princess(x, floor_y=F):
+        return inst("Princess", "Princess", [x, floor_y + 0.6])
+
+    def cup(name, x, y, length, depth, pull, kind, count, walls=(True, True)):
+        """Liquid on a pour pin at (x, y), between walls standing on its ends."""
+        half = length / 2
+        out = [L.pour_pin(name + " Pin", x, y, length, pull)]
+        top = y + 0.14
+        if walls[0]:
+            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+        if walls[1]:
+            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+        p = L.pool(kind, x, y + 0.2 + depth / 2, count)
+        p["name"] = name + " " + kind
+        out.append(p)
+        return out
+
+    def gate(name, x, floor_y=F):
+        """A short upright pin on the floor; pulled down, it sinks out of sight."""
+        return L.pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+
+    # 71. Breather, the goblin race (hint on the bridge pin): a goblin walks in from the right
+    # towards the princess over a pin laid across a saw pit; the hero waits behind his gate on
+    # her left. Won: pull the bridge pin before he is across (he drops onto the saw, or walks
+    # into the open pit), then the gate. Lost: waiting lets him reach her; the lava cup over her
+    # burns her; the gate first lets the goblin get there before the slow hero.
+    B, D, G = (1.8, F - 0.2), (-1.2, 3.4), (-2.7, F + 1.0)
+    L.mission(71, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, 0.9, F, 1.4),
+        L.floor("Pit Bottom", 0.9, 2.7, F - 1.0, 0.4),
+        L.floor("Floor Right", 2.7, 5, F, 1.4),
+        inst("Saw", "Saw", [1.8, F - 0.62], scale=[0.7, 0.7]),
+        L.pin("Bridge Pin", B[0], B[1], 2.0, (1, 0)),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0), "Lava", 14),
+        gate("Gate Pin", G[0]),
+        princess(-1.2),
+        L.goblin("Goblin", 3.9, F),
+        slow_hero(-3.9),
+        L.hints(1.5, inst("Tut_Swipe", "Bridge Hint", list(B)),
+                inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
+    ])
+    L.replay(71, "win", [L.pull(1.0, B, "right"), L.pull(5.0, G, "down")])
+    L.replay(71, "lose", [L.pull(1.0, D, "left")])
+    types[71] = "PRINCESS"
+
+    return types
