@@ -62,4 +62,26 @@ def build(L):
     L.replay(71, "lose", [L.pull(1.0, D, "left")])
     types[71] = "PRINCESS"
 
+    # 72. A rock in the goblin's way: he walks in from the right under a rock hung high on a
+    # rope; a second rock lies on a shelf pin over the princess. Won: cut the rope before he is
+    # past it (the rock falls on him, or lands in his way and holds him up while he climbs it),
+    # then the gate. Lost: the gate alone loses the race; the shelf pin drops its rock on her;
+    # waiting, or the rope cut once he is past, lets him reach her.
+    R, SH, G = (2.2, 5.6), (-1.2, 0.0), (-2.7, F + 1.0)
+    L.mission(72, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        inst("Rope", "Rope", list(R)),
+        inst("Rock", "Rock", [R[0], R[1] - 3.0 + 0.45]),
+        L.pin("Shelf Pin", SH[0], SH[1], 2.0, (-1, 0)),
+        L.wall("Shelf Stop", SH[0] + 1.15, SH[1] - 0.14, SH[1] + 1.0, 0.3),
+        inst("Rock", "Shelf Rock", [SH[0], SH[1] + 0.6]),
+        gate("Gate Pin", G[0]),
+        princess(-1.2),
+        inst("Goblin", "Goblin", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 25)]),
+        slow_hero(-3.9),
+    ])
+    L.replay(72, "win", [L.tap(1.5, R[0], R[1] - 1.5), L.pull(2.5, G, "down")])
+    L.replay(72, "lose", [L.pull(1.0, SH, "left")])
+    types[72] = "PRINCESS"
+
     return types
