@@ -84,4 +84,31 @@ def build(L):
     L.replay(72, "lose", [L.pull(1.0, SH, "left")])
     types[72] = "PRINCESS"
 
+    # 73. A trapdoor on the goblin's road: the princess and the hero's gate stand on a balcony
+    # high over a lava pit; the goblin walks in from the right over a bar that spans the gap in
+    # it, and a weight hangs on a shelf pin over her. Won: tap the bar before he is across, it
+    # slides away and he drops into the lava, then the gate. Lost: the shelf pin drops the
+    # weight on her; the gate first loses the race; waiting lets him reach her.
+    B, SH, GB = (1.2, -3.5 - 0.17), (-1.3, 4.5), -3.5
+    G = (-2.7, GB + 1.0)
+    L.mission(73, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, 0.6, F, 1.4),
+        L.floor("Pit Bottom", 0.6, 3.6, F - 1.0, 0.4),
+        L.floor("Floor Right", 3.6, 5, F, 1.4),
+        L.pool("Lava", 2.1, F - 0.5, 34),
+        L.floor("Balcony Left", -5, 1.2, GB, 0.4),
+        L.floor("Balcony Right", 3.0, 5, GB, 0.4),
+        inst("Bar", "Trapdoor", list(B)),
+        L.pin("Shelf Pin", SH[0], SH[1], 2.0, (-1, 0)),
+        L.wall("Shelf Stop", SH[0] + 1.15, SH[1] - 0.14, SH[1] + 1.0, 0.3),
+        inst("Weight", "Weight", [SH[0], SH[1] + 0.64]),
+        gate("Gate Pin", G[0], GB),
+        princess(-1.3, GB),
+        L.goblin("Goblin", 4.3, GB),
+        slow_hero(-3.9, GB),
+    ])
+    L.replay(73, "win", [L.tap(1.5, B[0] + 0.9, B[1]), L.pull(3.0, G, "down")])
+    L.replay(73, "lose", [L.pull(1.0, SH, "left")])
+    types[73] = "PRINCESS"
+
     return types
