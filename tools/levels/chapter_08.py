@@ -14,8 +14,8 @@ def build(L):
     types = {}
     inst, s = L.inst, L.s
 
-    def slow_hero(x, floor_y=F):
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", 4)], scale=[-1, 1])
+    def slow_hero(x, floor_y=F, pace=4):
+        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     def princess(x, floor_y=F):
         return inst("Princess", "Princess", [x, floor_y + 0.6])
@@ -110,5 +110,31 @@ def build(L):
     L.replay(73, "win", [L.tap(1.5, B[0] + 0.9, B[1]), L.pull(3.0, G, "down")])
     L.replay(73, "lose", [L.pull(1.0, SH, "left")])
     types[73] = "PRINCESS"
+
+    # 74. Cool the hero's side, keep the goblin's side hot: a lava pit lies between the hero's
+    # gate and the princess, another under a pin bridge on the goblin's road, and a water cup
+    # hangs over the hero's pit. Won: pull the bridge before the goblin is across (he drops
+    # into the hot pit), pour the water over the hero's pit and open the gate once it has set.
+    # Lost: the gate before the water walks the hero into the lava; waiting, or the water
+    # first and the bridge late, lets the goblin reach her.
+    B, WH, G = (1.3, F - 0.2), (-2.1, 4.6), (-3.05, F + 1.0)
+    L.mission(74, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -2.7, F, 1.4),
+        L.floor("Hero Pit Bottom", -2.7, -1.5, F - 0.6, 0.4),
+        L.floor("Floor Middle", -1.5, 0.5, F, 1.4),
+        L.floor("Goblin Pit Bottom", 0.5, 2.1, F - 1.0, 0.4),
+        L.floor("Floor Right", 2.1, 5, F, 1.4),
+        L.pool("Lava", -2.1, F - 0.3, 10),
+        dict(L.pool("Lava", 1.3, F - 0.75, 10), name="Goblin Lava"),
+        L.pin("Bridge Pin", B[0], B[1], 2.0, (1, 0)),
+        *cup("Hero Water", WH[0], WH[1], 2.0, 1.2, (-1, 0), "Water", 12),
+        gate("Gate Pin", G[0]),
+        princess(-0.85),
+        L.goblin("Goblin", 3.2, F),
+        slow_hero(-3.6, F, 5),
+    ])
+    L.replay(74, "win", [L.pull(1.0, B, "right"), L.pull(2.0, WH, "left"), L.pull(6.0, G, "down")])
+    L.replay(74, "lose", [L.pull(1.0, G, "down")])
+    types[74] = "PRINCESS"
 
     return types
