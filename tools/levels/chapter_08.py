@@ -137,4 +137,26 @@ def build(L):
     L.replay(74, "lose", [L.pull(1.0, G, "down")])
     types[74] = "PRINCESS"
 
+    # 75. The armed hero meets the goblin first: the hero stands between the princess's gate and
+    # a goblin who runs at him, a sword lies on a pin over his head, and a weight hangs on a
+    # rope over her. Won: drop the sword (he takes it and cuts the goblin down as he comes),
+    # then open the gate. Lost: the gate first, and the goblin catches the slow, bare-handed
+    # hero from behind; the rope drops the weight on her; waiting lets the goblin at him.
+    SW, R, G = (-1.0, 0.5), (-3.7, 5.6), (-2.6, F + 1.0)
+    L.mission(75, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.pin("Sword Pin", SW[0], SW[1], 2.0, (1, 0)),
+        L.wall("Sword Stop", SW[0] - 1.15, SW[1] - 0.14, SW[1] + 0.8, 0.3),
+        inst("Sword", "Sword", [SW[0], SW[1] + 0.35]),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        gate("Gate Pin", G[0]),
+        princess(-3.7),
+        L.goblin("Goblin", 3.8, F, "BIG_KNIFE"),
+        inst("Hero", "Hero", [-1.2, F + L.CHAR_H / 2], [s("Player", "sensitivity", 4)]),
+    ])
+    L.replay(75, "win", [L.pull(1.0, SW, "right"), L.pull(6.0, G, "down")])
+    L.replay(75, "lose", [L.pull(1.0, G, "down")])
+    types[75] = "PRINCESS"
+
     return types
