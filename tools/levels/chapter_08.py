@@ -159,4 +159,27 @@ def build(L):
     L.replay(75, "lose", [L.pull(1.0, G, "down")])
     types[75] = "PRINCESS"
 
+    # 76. Shelter her, then drop the rocks: three rocks lie on a long pin over the princess and
+    # the last stretch of the goblin's road; a bar beside her can slide over her head. Won:
+    # tap the bar over her, pull the rock pin as the goblin comes under it (the rocks fall on
+    # him and on the bar), then the gate. Lost: the rocks before the bar, and one falls on her;
+    # the rocks too early land in his way and he climbs over them; waiting lets him reach her.
+    B, RP, G = (0.1, F + 1.75), (0.0, 1.5), (-2.6, F + 1.0)
+    L.mission(76, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        inst("Bar", "Shelter", list(B)),
+        L.pin("Rock Pin", RP[0], RP[1], 3.4, (-1, 0)),
+        L.wall("Rock Cup Right", RP[0] + 1.55, RP[1] + 0.14, RP[1] + 1.4, 0.3),
+        inst("Rock", "Rock 1", [RP[0] - 1.0, RP[1] + 0.6]),
+        inst("Rock", "Rock 2", [RP[0], RP[1] + 0.6]),
+        inst("Rock", "Rock 3", [RP[0] + 1.0, RP[1] + 0.6]),
+        gate("Gate Pin", G[0]),
+        princess(-0.8),
+        inst("Goblin", "Goblin", [3.8, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 18)]),
+        slow_hero(-3.6),
+    ])
+    L.replay(76, "win", [L.tap(1.0, B[0] + 0.9, B[1]), L.pull(2.4, RP, "left"), L.pull(2.9, G, "down")])
+    L.replay(76, "lose", [L.pull(1.0, RP, "left")])
+    types[76] = "PRINCESS"
+
     return types
