@@ -182,4 +182,30 @@ def build(L):
     L.replay(76, "lose", [L.pull(1.0, RP, "left")])
     types[76] = "PRINCESS"
 
+    # 77. Two races at once: one goblin comes at the hero from behind, over a pin across a saw
+    # pit, and another at the princess from the right, over a second one. Won: pull both
+    # bridges before the goblins are across (they drop onto the saws), then the gate. Lost: a
+    # bridge left too long lets its goblin over, and he reaches her, or the bare-handed hero;
+    # the gate first lets the right one reach her before the slow hero does.
+    BL, BR, G = (-3.5, F - 0.2), (2.3, F - 0.2), (-1.4, F + 1.0)
+    L.mission(77, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -4.2, F, 1.4),
+        L.floor("Left Pit Bottom", -4.2, -2.8, F - 1.0, 0.4),
+        L.floor("Floor Middle", -2.8, 1.6, F, 1.4),
+        L.floor("Right Pit Bottom", 1.6, 3.0, F - 1.0, 0.4),
+        L.floor("Floor Right", 3.0, 5, F, 1.4),
+        inst("Saw", "Left Saw", [-3.5, F - 0.62], scale=[0.7, 0.7]),
+        inst("Saw", "Right Saw", [2.3, F - 0.62], scale=[0.7, 0.7]),
+        L.pin("Left Bridge Pin", BL[0], BL[1], 2.0, (-1, 0)),
+        L.pin("Right Bridge Pin", BR[0], BR[1], 2.0, (1, 0)),
+        gate("Gate Pin", G[0]),
+        princess(0.4),
+        L.goblin("Goblin Left", -4.6, F, "ARCHERY", face_right=True),
+        L.goblin("Goblin Right", 4.4, F, "BIG_KNIFE"),
+        slow_hero(-2.2),
+    ])
+    L.replay(77, "win", [L.pull(1.0, BR, "right"), L.pull(2.0, BL, "left"), L.pull(4.0, G, "down")])
+    L.replay(77, "lose", [L.pull(1.0, BR, "right"), L.pull(2.0, G, "down")])
+    types[77] = "PRINCESS"
+
     return types
