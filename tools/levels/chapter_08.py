@@ -208,4 +208,28 @@ def build(L):
     L.replay(77, "lose", [L.pull(1.0, BR, "right"), L.pull(2.0, G, "down")])
     types[77] = "PRINCESS"
 
+    # 78. The hero wants the chest first: while a chest is in the level he walks to nothing
+    # else, and this one sits on a pin high over the goblin's road. Won: pull the chest pin as
+    # the goblin comes under it (it falls on him), then the gate: the hero walks for the chest
+    # and meets the princess on the way. Lost: the gate alone does not move him (his chest is
+    # still up there) and the goblin reaches her; the chest too early lands in front of the
+    # goblin, who shoves past it; the rope drops the weight on her; the lava burns the hero.
+    C, R, LV, G = (2.0, 1.0), (-0.9, 5.6), (-3.7, 2.5), (-2.6, F + 1.0)
+    L.mission(78, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.pin("Chest Pin", C[0], C[1], 2.0, (1, 0)),
+        L.wall("Chest Stop", C[0] - 1.15, C[1] - 0.14, C[1] + 1.0, 0.3),
+        inst("Chest", "Chest", [C[0], C[1] + 0.65]),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        *cup("Lava", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 14),
+        gate("Gate Pin", G[0]),
+        princess(-0.9),
+        inst("Goblin", "Goblin", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 15)]),
+        slow_hero(-3.7),
+    ])
+    L.replay(78, "win", [L.pull(2.6, C, "right"), L.pull(4.0, G, "down")])
+    L.replay(78, "lose", [L.pull(1.0, G, "down")])
+    types[78] = "PRINCESS"
+
     return types
