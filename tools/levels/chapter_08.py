@@ -232,4 +232,34 @@ def build(L):
     L.replay(78, "lose", [L.pull(1.0, G, "down")])
     types[78] = "PRINCESS"
 
+    # 79. Steam the goblins as they pass: two goblins walk in single file towards the princess
+    # over a narrow lava trough they step across; a cup of toxic water hangs over it, lava over
+    # the hero, and a weight on a rope over her. Won: pour the water into the trough before the
+    # goblins are past (the cloud rises round them as they cross), then the gate once it has
+    # cleared. Lost: the lava pin burns the hero; the rope drops the weight on her; poured too
+    # late, the goblins are past and reach her.
+    W, WD, R, G = (2.0, 2.6), (-3.2, 2.6), (-0.4, 5.6), (-2.3, F + 1.0)
+    toxic = lambda name, x, y, n: inst("Toxic_Water_Pool", name, [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", n)])
+    L.mission(79, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, 1.8, F, 1.4),
+        L.floor("Goblin Trough Bottom", 1.8, 2.2, F - 1.0, 0.4),
+        L.floor("Floor Right", 2.2, 5, F, 1.4),
+        dict(L.pool("Lava", 2.0, F - 0.85, 2), name="Goblin Lava"),
+        L.pour_pin("Water Pin", W[0], W[1], 2.0, (1, 0)),
+        L.wall("Water Wall Left", W[0] - 0.85, W[1] + 0.14, W[1] + 1.3, 0.3),
+        L.wall("Water Wall Right", W[0] + 0.85, W[1] + 0.14, W[1] + 1.3, 0.3),
+        toxic("Water", W[0], W[1] + 0.8, 9),
+        *cup("Hero Lava", WD[0], WD[1], 2.0, 1.2, (-1, 0), "Lava", 12),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        gate("Gate Pin", G[0]),
+        princess(-0.4),
+        L.goblin("Goblin 1", 3.4, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 4.5, F, "ARCHERY"),
+        slow_hero(-3.2),
+    ])
+    L.replay(79, "win", [L.pull(1.5, W, "right"), L.pull(6.0, G, "down")])
+    L.replay(79, "lose", [L.pull(1.0, WD, "left")])
+    types[79] = "PRINCESS"
+
     return types
