@@ -262,4 +262,35 @@ def build(L):
     L.replay(79, "lose", [L.pull(1.0, WD, "left")])
     types[79] = "PRINCESS"
 
+    # 80. Chapter test, three goblins: one comes at the hero from behind over a pin across a
+    # saw pit, two walk in file at the princess over a bar that spans a lava pit; lava hangs
+    # over the hero and a weight on a rope over her. Won: pull the saw bridge before the first
+    # is across, tap the bar away before the pair is over (both drop into the lava), then the
+    # gate. Lost: the lava pin burns the hero; the rope drops the weight on her; either crossing
+    # left too long lets a goblin through; the gate first loses the race for the slow hero.
+    BL, BR, LV, R, G = (-3.5, F - 0.2), (1.7, F - 0.25), (-2.2, 2.6), (0.0, 5.6), (-1.4, F + 1.0)
+    L.mission(80, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -4.2, F, 1.4),
+        L.floor("Saw Pit Bottom", -4.2, -2.8, F - 1.0, 0.4),
+        L.floor("Floor Middle", -2.8, 1.6, F, 1.4),
+        L.floor("Lava Pit Bottom", 1.6, 3.4, F - 1.0, 0.4),
+        L.floor("Floor Right", 3.4, 5, F, 1.4),
+        inst("Saw", "Saw", [-3.5, F - 0.62], scale=[0.7, 0.7]),
+        L.pool("Lava", 2.5, F - 0.75, 12),
+        L.pin("Saw Bridge Pin", BL[0], BL[1], 2.0, (-1, 0)),
+        inst("Bar", "Lava Bridge", list(BR)),
+        *cup("Hero Lava", LV[0], LV[1], 2.0, 1.2, (1, 0), "Lava", 12),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        gate("Gate Pin", G[0]),
+        princess(0.0),
+        L.goblin("Goblin Left", -4.6, F, "ARCHERY", face_right=True),
+        L.goblin("Goblin Right 1", 3.7, F, "BIG_KNIFE"),
+        L.goblin("Goblin Right 2", 4.5, F),
+        slow_hero(-2.2),
+    ])
+    L.replay(80, "win", [L.pull(1.0, BL, "left"), L.tap(2.0, BR[0] + 0.9, BR[1]), L.pull(4.0, G, "down")])
+    L.replay(80, "lose", [L.pull(1.0, BL, "left"), L.pull(2.0, G, "down")])
+    types[80] = "PRINCESS"
+
     return types
