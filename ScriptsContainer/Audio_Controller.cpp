@@ -1,6 +1,13 @@
 #include "ScriptsContainer/Audio_Controller.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "ScriptsContainer/Liquid.h"
+#include "platform/audio/AudioClips.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Random.h"
 
@@ -8,6 +15,7 @@ SLUICE_DESCRIBE(Audio_Controller) {
     d.field("sfxAudioSeed", &Audio_Controller::sfxAudioSeed);
     d.field("bgAudioSeed", &Audio_Controller::bgAudioSeed);
     d.field("lavaAudioSeed", &Audio_Controller::lavaAudioSeed);
+    d.field("waterAudioSeed", &Audio_Controller::waterAudioSeed);
     d.field("sfxAudioMultipleSeed", &Audio_Controller::sfxAudioMultipleSeed);
     d.field("lowerOctaveBass", &Audio_Controller::lowerOctaveBass);
     d.field("higherOctaveBass", &Audio_Controller::higherOctaveBass);
@@ -60,9 +68,76 @@ void Audio_Controller::PlaySound(sluice::SoundRef clip, float volume) {
         source = sfxAudioMultipleSeed[0].get();
         source->stop();
     }
+    // The music steps back while a fanfare plays.
+    if (!clip.empty() && (clip == _missionComplete || clip == _missionIncomplete))
+        dipUntil_ = std::max(dipUntil_, sluice::Time::unscaledTime() + sluice::AudioClips::length(clip.name));
     source->setClip(std::move(clip));
     source->setVolume(volume);
     source->play();
+}
+
+void Audio_Controller::ChangeMusic(sluice::SoundRef track) {
+    if (!bgAudioSeed || track.empty()) return;
+    if (musicVolume_ < 0) musicVolume_ = bgAudioSeed->volume();
+    if (!bgAudioSeed->isPlaying()) {
+        switching_ = false;
+        fade_ = 0;
+        bgAudioSeed->setVolume(0);
+        bgAudioSeed->setClip(std::move(track));
+        bgAudioSeed->play();
+        return;
+    }
+    if (switching_ ? track == nextTrack_ : track == bgAudioSeed->clip()) return;
+    switching_ = true;
+    nextTrack_ = std::move(track);
+}
+
+float Audio_Controller::WaterLevel(int moving) {
+    if (moving <= 0) return 0;
+    // A trickle is heard at once; past a few dozen drops it only creeps up to the cap.
+    return kWaterCap * std::min(1.0f, 0.25f + 0.75f * std::sqrt(static_cast<float>(moving) / 40.0f));
+}
+
+void Audio_Controller::update() {
+    float dt = sluice::Time::unscaledDeltaTime();
+    if (bgAudioSeed) {
+        if (musicVolume_ < 0) musicVolume_ = bgAudioSeed->volume();
+        if (switching_) {
+            fade_ = std::max(0.0f, fade_ - dt / kMusicFadeOut);
+            if (fade_ == 0) {
+                switching_ = false;
+                bgAudioSeed->setClip(nextTrack_);
+                bgAudioSeed->play();
+            }
+        } else {
+            fade_ = std::min(1.0f, fade_ + dt / kMusicFadeIn);
+        }
+        float duckTo = sluice::Time::unscaledTime() < dipUntil_ ? kFanfareDip : 1.0f;
+        // The dip comes in quickly and goes out slowly.
+        float rate = duckTo < duck_ ? 4.0f : 1.0f;
+        duck_ = duckTo < duck_ ? std::max(duckTo, duck_ - rate * dt) : std::min(duckTo, duck_ + rate * dt);
+        bgAudioSeed->setVolume(musicVolume_ * fade_ * duck_);
+    }
+    followWater(dt);
+}
+
+void Audio_Controller::followWater(float dt) {
+    if (!waterAudioSeed) return;
+    // Counting every drop each frame is needless: ten looks a second are plenty for the ear.
+    waterCheck_ -= dt;
+    if (waterCheck_ <= 0) {
+        waterCheck_ = 0.1f;
+        int moving = 0;
+        if (sluice::Time::timeScale() > 0)
+            for (Liquid* drop : sluice::Application::current().scenes().findComponents<Liquid>())
+                if (auto* body = drop->getComponent<sluice::Rigidbody>(); body && body->velocity().length() > 0.6f) ++moving;
+        waterTarget_ = WaterLevel(moving);
+    }
+    float level = waterAudioSeed->volume();
+    level += std::clamp(waterTarget_ - level, -1.5f * dt, 1.5f * dt);
+    waterAudioSeed->setVolume(level);
+    if (level > 0.001f && !waterAudioSeed->isPlaying()) waterAudioSeed->play();
+    else if (level <= 0.001f && waterTarget_ == 0 && waterAudioSeed->isPlaying()) waterAudioSeed->stop();
 }
 
 void Audio_Controller::PerformAudio(sluice::SoundRef clip) { PlaySound(std::move(clip), 1.0f); }

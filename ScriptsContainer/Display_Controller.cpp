@@ -196,6 +196,7 @@ void Display_Controller::AdjustAllSettings() {
     if (audio) {
         mute(audio->sfxAudioSeed, !effects);
         mute(audio->lavaAudioSeed, !effects);
+        mute(audio->waterAudioSeed, !effects);
         for (auto& source : audio->sfxAudioMultipleSeed) mute(source, !effects);
     }
     if (auto* icon = sfxAudio.get()) icon->setSprite(effects ? activeSprite : inactiveSprite);

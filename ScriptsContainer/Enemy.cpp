@@ -82,6 +82,7 @@ void Enemy::ToggleEnemyStatus(PlayerState newState) {
         case BATTLE: set("sword", false); break;
         case INACTIVE:
             set("die", false);
+            play(&Audio_Controller::_enemyDeath);
             object().destroy(1.5f);
             break;
         case SPRINT:
@@ -98,7 +99,12 @@ bool Enemy::ExamineTheGoalGot(SceneObject& target) {
 void Enemy::AimAt(SceneObject* target) {
     if (!target) return;
     Vec2 me = object().position(), there = target->position();
-    if (std::fabs(me.y - there.y) <= 0.5f && !ExamineTheGoalGot(*target)) runningOnFloor = me.x > there.x ? -1.0f : 1.0f;
+    if (std::fabs(me.y - there.y) <= 0.5f && !ExamineTheGoalGot(*target)) {
+        runningOnFloor = me.x > there.x ? -1.0f : 1.0f;
+        // The growl is for the first sighting only; the chase after it is silent.
+        if (!growled_) play(&Audio_Controller::_enemyInvade);
+        growled_ = true;
+    }
 }
 
 void Enemy::LookForTheGoal() {
@@ -194,10 +200,27 @@ void Enemy::onContactBegin(const sluice::Contact& contact) {
         switchOff("Hero", "Air");
         CheckGoblinLevel();
     }
-    if (tag == "WayPoint") runningOnFloor = runningOnFloor == -1 ? 1.0f : -1.0f;
+    if (tag == "WayPoint" && FirstTouchOf(other)) runningOnFloor = runningOnFloor == -1 ? 1.0f : -1.0f;
+}
+
+bool Enemy::FirstTouchOf(SceneObject& mark) {
+    const long now = sluice::PhysicsWorld::current().steps();
+    // A touch from the step before still counts: while any part of him is on a mark, it is heard
+    // again every step.
+    std::erase_if(marksTouched_, [now](const auto& m) { return !m.first || m.second < now - 1; });
+    for (const auto& m : marksTouched_)
+        if (m.first.get() == &mark) return false;
+    marksTouched_.emplace_back(sluice::Ref<SceneObject>(&mark), now);
+    return true;
+}
+
+void Enemy::Touching(SceneObject& mark) {
+    for (auto& m : marksTouched_)
+        if (m.first.get() == &mark) m.second = sluice::PhysicsWorld::current().steps();
 }
 
 void Enemy::onContactPersist(const sluice::Contact& contact) {
+    if (contact.other && contact.other->tag() == "WayPoint") Touching(*contact.other);
     if (contact.other && contact.other->tag() == "Rock" && !missionSucceeded && !active && runningOnFloor != 0 && playerRB)
         playerRB->addForce({0, 150});
 }

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/anim/SkeletonAnimation.h"
 #include "platform/engine/Component.h"
@@ -52,4 +54,14 @@ private:
     /// Wins a goblin level once the last goblin is down; `haptic` pulses just before the win.
     void CheckGoblinLevel(bool haptic = false);
     void AimAt(sluice::SceneObject* target);
+    /// True the first time a way-point is felt after the goblin was clear of it.
+    bool FirstTouchOf(sluice::SceneObject& mark);
+    /// The physics step a touch was last felt from a way-point still near.
+    void Touching(sluice::SceneObject& mark);
+
+    // The goblin's box and his feet each touch a way-point, one after the other or in the same
+    // step: it is one touch, and it turns him once.
+    std::vector<std::pair<sluice::Ref<sluice::SceneObject>, long>> marksTouched_;
+
+    bool growled_ = false;
 };

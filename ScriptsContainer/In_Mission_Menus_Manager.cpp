@@ -326,6 +326,9 @@ sluice::Routine M::ActivateMissionFinishedRoutine() {
     auto& prefs = Prefs::instance();
     prefs.setInt("CurrencyTokens", game->currenyTokensOnHand);
     prefs.setInt("TryCount", game->_triesToPlay);
+    // Out of tries, the way on is a bought try, a skip or home: RETRY waits for a try.
+    if (retry)
+        if (auto* button = retry->getComponent<sluice::Button>()) button->setInteractable(game->_triesToPlay > 0);
     if (auto* audio = Audio_Controller::Instance) {
         audio->PlaySound(audio->_missionIncomplete, 1.0f);
         if (audio->lavaAudioSeed) audio->lavaAudioSeed->stop();

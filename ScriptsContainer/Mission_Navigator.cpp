@@ -101,6 +101,9 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
         setBackground(button, open ? openMissionSprite : closedMissionSprite);
     }
 
+    // The hint about the video speaks of the video tile: it shows only on that tile's tab.
+    SceneObject* hint = object().find("Window/Hint");
+    if (hint) hint->setActive(false);
     if (U == 1) return;
     if (C >= T * L || C >= last) return;
     if (L == 0 || C < 0) return;
@@ -113,6 +116,7 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
     img->setSprite(adButtonSprite);
     SceneCalls::setChildActive(button, "MissionNo", false);
     SceneCalls::setChildActive(button, "MissionText", false);
+    if (hint) hint->setActive(true);
 }
 
 void Mission_Navigator::GetMissionByIndex(int _level) {

@@ -150,13 +150,16 @@ Runner::Runner(const Options& options) : options_(options) {
     if (!options.headless) Device::setUrlOpener([](const std::string& url) { SDL_OpenURL(url.c_str()); });
 
     DataLoader::install(app_->scenes());
-    catchStopSignals();
 
     if (options.replay) setReplay(Replay::load(*options.replay));
+    // Last: a constructor that throws runs no destructor to hand the signals back.
+    catchStopSignals();
 }
 
 void Runner::setReplay(Replay replay) {
     replay_ = std::move(replay);
+    replayDoneAt_.reset();
+    restingSince_.reset();
     replay_->setResolver([](const Replay::Point& p) -> std::optional<Vec2> {
         Camera* cam = Camera::main();
         if (p.kind == Replay::Point::Kind::World) {
@@ -270,7 +273,14 @@ int Runner::loop() {
         Log::write(std::string("Stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         return 128 + sig;
     }
-    if (options_.profile) std::printf("%s\n", profile_.line().c_str());
+    if (options_.profile) {
+        // The memory figure counts every sprite the run asked for, however far the worker got.
+        if (renderer_) {
+            renderer_->settleSprites();
+            profile_.noteTextures(renderer_->textureBytes());
+        }
+        std::printf("%s\n", profile_.line().c_str());
+    }
     if (options_.screenshot) {
         if (!screenshot(*options_.screenshot)) {
             Log::write("Could not write the screenshot " + *options_.screenshot);

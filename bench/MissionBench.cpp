@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -77,15 +78,23 @@ void BM_MissionPlay(benchmark::State& state) {
     int mission = static_cast<int>(state.range(0));
     auto dir = std::filesystem::temp_directory_path() / ("sluice_mission_bench_" + std::to_string(::getpid()));
     Log::setEcho(false);
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     long frames = 0;
+    // The main thread's own time as well: on a busy machine the wall clock counts waiting too.
+    auto threadSeconds = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         auto game = std::make_unique<Game>(mission, dir);
         state.ResumeTiming();
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = threadSeconds();
         for (int f = 0; f < kFrames; ++f) game->frame();
+        cpuSeconds += threadSeconds() - c0;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         frames += kFrames;
         state.PauseTiming();
@@ -97,6 +106,7 @@ void BM_MissionPlay(benchmark::State& state) {
     double msPerFrame = seconds * 1000 / static_cast<double>(frames);
     state.counters["ms_per_frame"] = msPerFrame;
     state.counters["x_realtime"] = kFrame * 1000 / msPerFrame;
+    state.counters["x_realtime_cpu"] = kFrame * static_cast<double>(frames) / cpuSeconds;
 }
 
 }  // namespace

@@ -55,6 +55,27 @@ std::vector<b2Vec2> dropPositions() {
     return v;
 }
 
+// What a chamber holds: fixed boxes, perhaps the pin, and where the drops start.
+struct Layout {
+    std::vector<Box> walls;
+    bool pin = false;
+    std::vector<b2Vec2> drops;
+    std::size_t lavaFrom = 0;  // drops from here on are lava (on the Lava layer), the others water
+};
+
+Layout twoPools() { return {{std::begin(kWalls), std::end(kWalls)}, true, dropPositions(), kColumns * kRows}; }
+
+// A pool of `count` drops released 20 rows deep over the floor of a chamber 30 m wide.
+Layout widePool(int count) {
+    Layout l;
+    l.walls = {{{0, -6}, {31, 0.5f}}, {{-15.25f, 2}, {0.5f, 16}}, {{15.25f, 2}, {0.5f, 16}}};
+    const int rows = 20, columns = (count + rows - 1) / rows;
+    const float x0 = -(columns - 1) * kSpacing * 0.5f;
+    for (int i = 0; i < count; ++i) l.drops.push_back({x0 + (i % columns) * kSpacing, -5.4f + (i / columns) * kSpacing});
+    l.lavaFrom = l.drops.size();
+    return l;
+}
+
 float pinXAt(int step) {
     if (step < kPullStep) return 0;
     return std::min(kPinGoneX, (step - kPullStep + 1) * kPullPerStep);
@@ -65,10 +86,10 @@ float pinXAt(int step) {
 
 class RawChamber {
 public:
-    explicit RawChamber(bool bullet) : world_({0, -9.81f}) {
-        for (const Box& w : kWalls) addBox(b2_staticBody, w);
-        pin_ = addBox(b2_kinematicBody, kPin);
-        for (b2Vec2 p : dropPositions()) {
+    explicit RawChamber(bool bullet, const Layout& layout = twoPools()) : world_({0, -9.81f}) {
+        for (const Box& w : layout.walls) addBox(b2_staticBody, w);
+        if (layout.pin) pin_ = addBox(b2_kinematicBody, kPin);
+        for (b2Vec2 p : layout.drops) {
             b2BodyDef def;
             def.type = b2_dynamicBody;
             def.position = p;
@@ -93,6 +114,10 @@ public:
         }
     }
     void step(int index) {
+        if (!pin_) {
+            world_.Step(Time::kFixedStep, 8, 3);
+            return;
+        }
         float x = pinXAt(index);
         bool moving = x != pin_->GetPosition().x;
         if (moving) pin_->SetLinearVelocity({(x - pin_->GetPosition().x) / Time::kFixedStep, 0});
@@ -154,26 +179,26 @@ SLUICE_DESCRIBE(DropContactCounter) {}
 
 class EngineChamber {
 public:
-    explicit EngineChamber(bool bullet) {
+    explicit EngineChamber(bool bullet, const Layout& layout = twoPools()) {
         world_ = &app_.addModule(std::make_unique<PhysicsWorld>());
         scene_ = &app_.scenes().createScene("Chamber");
         // Objects are made whole, then woken, as the scene loader does.
-        for (const Box& w : kWalls) {
+        for (const Box& w : layout.walls) {
             auto o = make("Wall", Layers::index("Static"), w.centre);
             o->addComponent<BoxCollider>()->setSize({w.size.x, w.size.y});
             o->addComponent<ContactCounter>();
             wake(std::move(o));
         }
-        {
+        if (layout.pin) {
             auto o = make("Pin", Layers::index("Static"), kPin.centre);
             o->addComponent<Rigidbody>()->setBodyType(Rigidbody::BodyType::Kinematic);
             o->addComponent<BoxCollider>()->setSize({kPin.size.x, kPin.size.y});
             pin_ = wake(std::move(o));
         }
         int water = Layers::index("Water"), lava = Layers::index("Lava");
-        int n = 0;
-        for (b2Vec2 p : dropPositions()) {
-            auto o = make("Drop", n++ < kColumns * kRows ? water : lava, p);
+        std::size_t n = 0;
+        for (b2Vec2 p : layout.drops) {
+            auto o = make("Drop", n++ < layout.lavaFrom ? water : lava, p);
             auto* rb = o->addComponent<Rigidbody>();
             rb->setBullet(bullet);
             o->addComponent<CircleCollider>()->setRadius(kRadius);
@@ -184,7 +209,7 @@ public:
     }
     void step(int index) {
         float x = pinXAt(index);
-        if (x != pin_->position().x) pin_->setPosition({x, kPinY});
+        if (pin_ && x != pin_->position().x) pin_->setPosition({x, kPinY});
         app_.frame(Time::kFixedStep);  // exactly one fixed step
     }
     double meanDropY() const {
@@ -260,6 +285,39 @@ void BM_PhysicsChamber(benchmark::State& state) {
     std::printf("PhysicsBench (bullet %d): engine %.3f ms/step, raw Box2D %.3f ms/step, ratio %.3f\n", bullet ? 1 : 0,
                 engineMs, rawMs, engineMs / rawMs);
 }
+
+// Pools of 300 to 2,400 drops (one liquid) falling into a wide chamber and settling: both
+// worlds, steps 50..350 timed, as above.
+void BM_PoolScale(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const Layout layout = widePool(count);
+    double raw = 0, engine = 0;
+    auto timed = [&](auto& chamber) {
+        for (int s = 0; s < kWarmSteps; ++s) chamber.step(s);
+        auto t0 = std::chrono::steady_clock::now();
+        timedSteps(chamber);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    for (auto _ : state) {
+        {
+            RawChamber r(false, layout);
+            raw += timed(r);
+        }
+        EngineChamber e(false, layout);
+        double t = timed(e);
+        engine += t;
+        state.SetIterationTime(t);
+    }
+    const double steps = static_cast<double>(state.iterations()) * kTimedSteps;
+    state.counters["drops"] = count;
+    state.counters["engine_ms_per_step"] = engine * 1000 / steps;
+    state.counters["raw_ms_per_step"] = raw * 1000 / steps;
+    state.counters["ratio"] = engine / raw;
+    std::printf("PoolScale %d drops: engine %.3f ms/step, raw Box2D %.3f ms/step, ratio %.3f\n", count, engine * 1000 / steps,
+                raw * 1000 / steps, engine / raw);
+}
+
+BENCHMARK(BM_PoolScale)->ArgName("drops")->Arg(300)->Arg(600)->Arg(1200)->Arg(2400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One chamber once, Box2D alone (side 0) or the engine (side 1): for counting instructions.
 void BM_PhysicsChamberOnce(benchmark::State& state) {

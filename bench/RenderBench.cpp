@@ -1,6 +1,7 @@
 // Frame time of drawing the heaviest scene the game shows: two pools of 300 drops (water and
-// lava), three characters, tiled walls and floor over a full-screen backdrop, and a full UI of
-// about 40 images and 15 texts, at 1080 x 1920. Then every mission as the program plays it with
+// lava), three characters, tiled walls and floor over a full-screen backdrop and environment, and
+// a full UI of about 40 images and 15 texts with a dim panel under a popup, the cover halfway
+// through its fade and the banner ad, at 1080 x 1920. Then every mission as the program plays it with
 // --profile, from its first frame to a while after its outcome panel opens.
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "app/FrameProfile.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/LiquidDrop.h"
 #include "platform/render/Renderer.h"
+#include "platform/sdk/ServiceOverlayPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -26,6 +28,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
+#include <ctime>
 #include <unistd.h>
 #include <memory>
 #include <string>
@@ -88,6 +91,7 @@ void buildHeavyScene(Application& app) {
         if (tiled) sr->setDrawMode(SpriteRenderer::DrawMode::Tiled);
     };
     world("Backdrop", "backdrop_1", {0, 0}, {10.8f, 19.2f}, false, -10);
+    world("Environment", "env_1", {0, 0}, {10.8f, 19.2f}, false, -9);
     world("Floor", "floor_stone", {0, -8}, {10, 1}, true, 0);
     world("Left Wall", "wall_stone", {-4.9f, -2}, {0.8f, 12}, true, 0);
     world("Right Wall", "wall_stone", {4.9f, -2}, {0.8f, 12}, true, 0);
@@ -137,6 +141,18 @@ void buildHeavyScene(Application& app) {
         image(canvas, icons[i], bottom, {-430 + i * 260.f, 125}, {70, 70});
         text(canvas, labels[i], bottom, {-360 + i * 260.f, 120}, {140, 60}, 40, true);
     }
+    // The dim panel behind the popup, as the pause, success and failure panels have.
+    auto fullScreen = [&](const char* name, Color c) {
+        SceneObject* o = canvas->adoptChild(std::make_unique<SceneObject>(name));
+        auto* rt = o->addComponent<RectTransform>();
+        rt->setAnchorMin({0, 0});
+        rt->setAnchorMax({1, 1});
+        rt->setSizeDelta({0, 0});
+        auto* img = o->addComponent<Image>();
+        img->setSprite({"white"});
+        img->setColor(c);
+    };
+    fullScreen("Dim Panel", {0, 0, 0, 0.75f});
     SceneObject* popup = element(canvas, "Popup", mid, {0, 250}, {860, 1000});
     popup->addComponent<Image>()->setSprite({"panel"});
     image(popup, "ribbon", {0.5f, 1}, {0, -20}, {760, 160});
@@ -158,6 +174,8 @@ void buildHeavyScene(Application& app) {
     image(popup, "icon_close", {1, 1}, {-40, -40}, {90, 90});
     image(canvas, "icon_swipe_arrow", mid, {0, -700}, {200, 120});
     image(canvas, "icon_hint_hand", mid, {60, -760}, {120, 140});
+    // The cover halfway through its fade as a mission starts.
+    fullScreen("Cover", {0, 0, 0, 0.5f});
 
     for (auto& r : s.roots()) r->wakeTree();
 }
@@ -180,11 +198,20 @@ struct Rig {
         Time::reset();
         app.addModule(std::make_unique<EventSystem>());
         app.addModule(std::make_unique<AnimationSystem>());
-        if (!headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // A window on the offscreen driver unless another is asked for (x11 under xvfb-run).
+        if (!headless) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         Renderer::Options o;
         o.headless = headless;
         renderer = std::make_unique<Renderer>(o);
         build(app);
+        // The banner ad along the bottom, as the stand-in ads draw it.
+        renderer->addOverlay("banner", [](SDL_Renderer* sdl, float scale) {
+            ServiceOverlayPainter p(sdl, scale);
+            ServiceOverlayPainter::Box strip{0, Renderer::kHeight - 150.0f, static_cast<float>(Renderer::kWidth), 150};
+            p.fill(strip, Color::rgb(250, 250, 250));
+            p.frame(strip, Color::rgb(255, 200, 0), 6);
+            p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);
+        });
     }
     // Waits until the drawing is really done (the window's renderer queues it).
     void finish() {
@@ -231,7 +258,13 @@ void BM_MissionDrawn(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     auto dir = std::filesystem::temp_directory_path() / ("sluice_render_bench_" + std::to_string(::getpid()));
     Log::setEcho(false);
-    FrameProfile frames, draws;
+    // Wall time, and the main thread's own time (what the frame costs when the machine is busy).
+    FrameProfile frames, draws, cpu;
+    auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    };
     bool decided = false;
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
@@ -248,7 +281,9 @@ void BM_MissionDrawn(benchmark::State& state) {
         float decidedAt = -1;
         for (float t = 0; t < 25 && (decidedAt < 0 || t - decidedAt < 3); t += 1 / 60.f) {
             auto t0 = std::chrono::steady_clock::now();
+            double c0 = threadMs();
             r.frame(1 / 60.f);
+            cpu.record(threadMs() - c0, 0);
             frames.record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(),
                           renderer->textureBytes());
             draws.record(renderer->lastDrawMs(), 0);
@@ -266,6 +301,8 @@ void BM_MissionDrawn(benchmark::State& state) {
     state.counters["frame_mean_ms"] = frames.mean();
     state.counters["frame_max_ms"] = frames.max();
     state.counters["textures_MB"] = frames.peakTextureMB();
+    state.counters["cpu_mean_ms"] = cpu.mean();
+    state.counters["cpu_max_ms"] = cpu.max();
 }
 
 }  // namespace

@@ -144,6 +144,62 @@ TEST_F(AudioController, PoolTakesTheFirstFreeSourceAndCutsOffSourceZeroWhenAllAr
     EXPECT_FALSE(audio.lavaAudioSeed->isPlaying());
 }
 
+TEST_F(AudioController, MusicFadesBetweenTunesAndStepsBackUnderTheFanfares) {
+    auto& audio = player(2);
+    SceneObject& music = object("Music");
+    audio.bgAudioSeed = &source(music);
+    audio.bgAudioSeed->setLoop(true);
+    audio.bgAudioSeed->setVolume(0.6f);
+    audio._missionComplete = {"long"};
+
+    audio.ChangeMusic({"long"});
+    EXPECT_TRUE(audio.bgAudioSeed->isPlaying());
+    run(0.5f);
+    EXPECT_NEAR(audio.bgAudioSeed->volume(), 0.3f, 0.02f) << "it comes in from silence";
+    run(0.6f);
+    EXPECT_FLOAT_EQ(audio.bgAudioSeed->volume(), 0.6f);
+
+    // The same tune in the next scene carries on; another one waits for the fade-out.
+    audio.ChangeMusic({"long"});
+    run(0.1f);
+    EXPECT_FLOAT_EQ(audio.bgAudioSeed->volume(), 0.6f);
+    audio.ChangeMusic({"other"});
+    run(0.2f);
+    EXPECT_EQ(audio.bgAudioSeed->clip().name, "long");
+    EXPECT_NEAR(audio.bgAudioSeed->volume(), 0.3f, 0.02f);
+    run(0.25f);
+    EXPECT_EQ(audio.bgAudioSeed->clip().name, "other");
+    EXPECT_TRUE(audio.bgAudioSeed->isPlaying());
+    run(1.1f);
+    EXPECT_FLOAT_EQ(audio.bgAudioSeed->volume(), 0.6f);
+
+    // Under the 2 s win fanfare it sits at a quarter, then comes back.
+    audio.PerformAudio({"long"});
+    run(0.5f);
+    EXPECT_NEAR(audio.bgAudioSeed->volume(), 0.6f * Audio_Controller::kFanfareDip, 0.01f);
+    run(1.4f);
+    EXPECT_NEAR(audio.bgAudioSeed->volume(), 0.6f * Audio_Controller::kFanfareDip, 0.01f);
+    run(1.2f);
+    EXPECT_FLOAT_EQ(audio.bgAudioSeed->volume(), 0.6f);
+    // Any other effect leaves it alone.
+    audio.PerformAudio({"other"});
+    run(0.3f);
+    EXPECT_FLOAT_EQ(audio.bgAudioSeed->volume(), 0.6f);
+}
+
+TEST_F(AudioController, WaterIsSilentWhenStillRisesWithTheDropsAndIsCapped) {
+    EXPECT_EQ(Audio_Controller::WaterLevel(0), 0);
+    float last = 0;
+    for (int moving : {1, 5, 20, 40}) {
+        float level = Audio_Controller::WaterLevel(moving);
+        EXPECT_GT(level, last) << moving;
+        last = level;
+    }
+    EXPECT_GT(Audio_Controller::WaterLevel(1), 0.2f * Audio_Controller::kWaterCap) << "a trickle is heard";
+    EXPECT_FLOAT_EQ(Audio_Controller::WaterLevel(40), Audio_Controller::kWaterCap);
+    EXPECT_FLOAT_EQ(Audio_Controller::WaterLevel(5000), Audio_Controller::kWaterCap);
+}
+
 TEST_F(AudioController, CoinTicksNeedTheSoundSwitchOnExactly) {
     struct Case {
         const char* name;

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Enemy.h"
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/Mission_Controller.h"
@@ -22,6 +23,7 @@
 #include "ScriptsContainer/Player.h"
 #include "ScriptsContainer/Queen.h"
 #include "platform/anim/ParticleEffect.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/data/DataLoader.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Log.h"
@@ -559,6 +561,37 @@ TEST_F(Characters, GoblinReachingThePrincessFailsTheMission) {
     }
 }
 
+TEST_F(Characters, GoblinGrowlsAtItsFirstSightingOnlyAndPoofsWhenItDies) {
+    // Rooted to the spot (no push), so it goes on seeing the hero without reaching him.
+    play({floorAt(0, 0, 14), copyOf("Templates/Goblin", 0, kGoblinY, {{"Enemy", "sensitivity", 0}}),
+          copyOf("Templates/Hero", 4, kHeroY, {{"Player", "sensitivity", 0}})});
+    Scene& scene = *app_->scenes().activeScene();
+    SceneObject* ears = scene.addRoot(std::make_unique<SceneObject>("Ears"));
+    auto* audio = ears->addComponent<Audio_Controller>();
+    audio->_enemyInvade = {"enemy_invade"};
+    audio->_enemyDeath = {"enemy_death"};
+    for (int i = 0; i < 6; ++i) {
+        SceneObject* source = scene.addRoot(std::make_unique<SceneObject>("Pool " + std::to_string(i)));
+        audio->sfxAudioMultipleSeed.emplace_back(source->addComponent<AudioSource>());
+        source->wakeTree();
+    }
+    ears->wakeTree();
+    auto playing = [&](const char* clip) {
+        int n = 0;
+        for (auto& s : audio->sfxAudioMultipleSeed) n += s->isPlaying() && s->clip().name == clip;
+        return n;
+    };
+    // It looks first at 2 s, then every half second.
+    run(2.3f);
+    EXPECT_EQ(goblins().front()->runningOnFloor, 1);
+    EXPECT_EQ(playing("enemy_invade"), 1);
+    run(1.5f);
+    EXPECT_EQ(playing("enemy_invade"), 0) << "it growled again at a later look";
+    spawn({piece("Saw", "Saw", "Default", 0, 2.5f, 0.4f, 0.4f, "dynamic")});
+    ASSERT_TRUE(runUntil([&] { return goblins().front()->enemyStatus == Enemy::INACTIVE; }, 2));
+    EXPECT_EQ(playing("enemy_death"), 1);
+}
+
 TEST_F(Characters, GoblinTurnsLeftAtAWayPointThenSeesTheHeroWithinHalfAUnit) {
     for (float dy : {0.45f, -0.45f, 0.6f}) {
         SCOPED_TRACE(dy);
@@ -573,6 +606,61 @@ TEST_F(Characters, GoblinTurnsLeftAtAWayPointThenSeesTheHeroWithinHalfAUnit) {
         EXPECT_EQ(animationOf(*goblin, 0), "idle_run");
         run(2);
         EXPECT_EQ(goblin->runningOnFloor, std::fabs(dy) <= 0.5f ? 1 : -1);
+    }
+}
+
+TEST_F(Characters, GoblinTurnsAtWayPointsAndPatrolsBetweenTwo) {
+    // The goblin and the way-point as the missions have them: a body of a box over round feet,
+    // and a trigger mark, bare or on a fixed body of its own. Set 0.5 higher than usual, the mark
+    // meets his box a few steps before his feet.
+    auto real = [](const char* name) {
+        std::ifstream in(kRealResources / "Templates" / (std::string(name) + ".json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* what;
+        bool ownBody;
+        float markY;
+    };
+    const std::string goblinFile = real("Goblin");
+    for (const Case& c : std::vector<Case>{{"bare mark", false, 0.7f}, {"mark on a body of its own", true, 0.7f}, {"mark set higher", false, 1.2f}}) {
+        SCOPED_TRACE(c.what);
+        json markTree = json::parse(real("Way_Point"));
+        if (c.ownBody) markTree["root"]["components"].insert(markTree["root"]["components"].begin(), json::object({{"type", "Rigidbody"}, {"bodyType", "static"}}));
+        const std::string markFile = markTree.dump();
+        auto mark = [&](float x) { return copyOf("Templates/Mark", x, c.markY); };
+        auto walker = copyOf("Templates/Walker", 0, kGoblinY, {{"Enemy", "grounded", true}});
+        auto start = [&](std::vector<json> level) {
+            restart();
+            write("Templates/Walker", goblinFile);
+            write("Templates/Mark", markFile);
+            play(level);
+            return goblins().front();
+        };
+
+        // One mark ahead: he walks into it and comes back.
+        Enemy* goblin = start({floorAt(0, 0, 14), walker, mark(2)});
+        ASSERT_TRUE(runUntil([&] { return goblin->runningOnFloor < 0; }, 4)) << "still walking at x " << goblin->object().position().x;
+        EXPECT_LT(goblin->object().position().x, 2);
+        run(1.5f);
+        EXPECT_EQ(goblin->runningOnFloor, -1);
+        EXPECT_EQ(goblin->object().localScale().x, 1);  // faces left
+        EXPECT_LT(goblin->object().position().x, 1.2f);
+
+        // Between two marks he patrols: back and forth, never past either.
+        goblin = start({floorAt(0, 0, 14), walker, mark(-1.5f), mark(1.5f)});
+        int turns = 0;
+        float last = goblin->runningOnFloor, lowest = 0, highest = 0;
+        for (int i = 0; i < 12 * 60; ++i) {
+            app_->frame(1 / 60.0f);
+            turns += goblin->runningOnFloor != last;
+            last = goblin->runningOnFloor;
+            lowest = std::min(lowest, goblin->object().position().x);
+            highest = std::max(highest, goblin->object().position().x);
+        }
+        EXPECT_GE(turns, 3);
+        EXPECT_GT(lowest, -1.5f);
+        EXPECT_LT(highest, 1.5f);
     }
 }
 

@@ -720,8 +720,8 @@ TEST_F(RopeInMission, ACutSnapsAudiblyAndItsTwoEndsFallAway) {
     ASSERT_TRUE(cutPieces().empty());
     EXPECT_FALSE(playing("rope_cut"));
 
-    // The rope hangs from (2.5, 1) down to the chest; cut it a third of the way down.
-    Vec2 at = Camera::main()->worldToScreen({2.5f, 0});
+    // The rope hangs from (3, 3) down to the chest; cut it a third of the way down.
+    Vec2 at = Camera::main()->worldToScreen({3.0f, 2.0f});
     Input::feedDown(at);
     run(1 / 60.0f);
     Input::feedUp(at);

@@ -193,6 +193,12 @@ TEST_F(InMissionRewards, SkipForCoinsPaysTheExactPriceOrOpensThePopUp) {
     EXPECT_EQ(popup.localScale(), (Vec2{0, 0}));
     EXPECT_FALSE(popup.activeSelf());
     EXPECT_FALSE(backdrop.activeSelf());
+
+    // Its other way on is the store, as from the store's own pop-up.
+    click(kSkipCoins);
+    run(0.35f);
+    click("Canvas/Purchase Popup Parent/Purchase Popup/Popup Get Coins");
+    EXPECT_TRUE(loadPending());
 }
 
 TEST_F(InMissionRewards, BuyingATryNeeds500CoinsAndRoomForIt) {

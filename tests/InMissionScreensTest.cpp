@@ -168,6 +168,26 @@ TEST_F(InMissionScreens, FailureSavesAndShowsThePanelAfterTwoSeconds) {
     EXPECT_FALSE(screens_->tryActivePNG1->activeSelf());
 }
 
+TEST_F(InMissionScreens, RetryIsOffOnlyWhenTheFailureLeftNoTries) {
+    for (int before : {1, 2}) {
+        SCOPED_TRACE(std::to_string(before) + " tries before the failure");
+        runner_.reset();
+        startMission("screens", 1, {{"TryCount", before}, {"CurrencyTokens", 600}, {"ClosedMission", 1}});
+        screens_ = In_Mission_Menus_Manager::_instance;
+        game_ = Game_App_Controller::instance;
+        game_->MissionFinished();
+        run(2.1f);
+        ASSERT_TRUE(active(screens_->missionUnsuccessfulScreen));
+        auto* retry = screens_->retry->getComponent<Button>();
+        EXPECT_EQ(retry->isInteractable(), before > 1);
+        if (before == 1) {
+            // A bought try switches it on.
+            Application::current().scenes().findObject("Canvas/Failed Panel/Window/Buy Try")->getComponent<Button>()->click();
+            EXPECT_TRUE(retry->isInteractable());
+        }
+    }
+}
+
 TEST_F(InMissionScreens, PauseStopsTheGameWhileThePanelFinishesComingIn) {
     Rigidbody* body = nullptr;
     for (auto* rb : Application::current().scenes().findComponents<Rigidbody>())

@@ -12,6 +12,7 @@
 #include "platform/engine/Replay.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/HeadlessMission.h"
+#include "tests/MissionShelf.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ TEST_F(LevelProbeTouches, EachPieceKindActsOnTheSolversTouch) {
         sluice::Vec2 before = c.kind == LevelProbe::Kind::Bar ? object->find("Box")->position() : object->position();
         runner_->setReplay(sluice::Replay::parse(
             "{\"actions\": [" + LevelProbe::actionJson(*piece, sluice::Time::unscaledTime() + 0.1f) + "]}", "probe"));
-        run(1.5f);
+        run(3.0f);  // a pool's pin slides out at 4 units/s
         switch (c.kind) {
             case LevelProbe::Kind::Pin:
                 EXPECT_TRUE(object->getComponent<Removeable_Stick>()->isMoving);
@@ -91,21 +92,30 @@ TEST_F(LevelProbeTouches, EachPieceKindActsOnTheSolversTouch) {
     }
 }
 
-TEST_F(LevelProbeTouches, APinPulledUpIntoTheRoomIsParkedInTheOpenAndOneBeyondTheWallIsNot) {
+// Mission 2 without the column its gate slides into: the gate parks in the open, the water pin
+// beyond the frame.
+TEST_F(LevelProbeTouches, APinPulledUpIntoTheRoomIsParkedInTheOpenAndOneBeyondTheFrameIsNot) {
+    MissionShelf shelf(2);
+    shelf.edit(2, [](nlohmann::json& level) {
+        auto& children = level["root"]["children"];
+        for (auto it = children.begin(); it != children.end();)
+            it = (*it)["name"] == "Gate Pin Column" ? children.erase(it) : it + 1;
+    });
     startMission("parked", 2, {});
     auto pieces = LevelProbe::pieces();
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_TRUE(LevelProbe::floatingPins().empty());
     std::string actions;
-    // The water pin out to the right first, the gate after it has gone (a touch stops a pin on its way).
+    // The water pin out to the right first, the gate after it.
     const float now = sluice::Time::unscaledTime();
     for (auto& p : pieces)
         actions += (actions.empty() ? "" : ", ") + LevelProbe::actionJson(p, now + (p.name == "Gate Pin" ? 1.6f : 0.1f));
     runner_->setReplay(sluice::Replay::parse("{\"actions\": [" + actions + "]}", "parked"));
     run(3.5f);
     auto floating = LevelProbe::floatingPins();
-    ASSERT_EQ(floating.size(), 1u) << floating[0] << " / " << floating.back();
+    ASSERT_EQ(floating.size(), 1u);
     EXPECT_EQ(floating[0].rfind("Gate Pin (", 0), 0u) << floating[0];
+    TearDown();
 }
 
 }  // namespace

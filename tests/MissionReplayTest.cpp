@@ -1,11 +1,16 @@
 // Every mission played headless from its shipped replays, as the program plays them: the winning
-// replay succeeds once, the losing one fails once and costs a try (two when the hero dies as well).
+// replay succeeds once, the losing one fails once and costs a try (two when the hero dies as well);
+// nothing leaves the screen on the way to the win, the pulled pins come to rest beyond the chamber
+// or in a wall, and 30 s without a touch decide nothing.
 // The missions are found from the level files and the replays beside them, so a new mission gets
 // its own two cases, and a level without both replays, or replays without a level, fails.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <vector>
 #include <filesystem>
 #include <string>
@@ -13,64 +18,30 @@
 
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/Player.h"
-#include "platform/engine/Application.h"
+#include "app/MissionPlay.h"
 #include "app/Options.h"
 #include "app/Runner.h"
-#include "platform/engine/Log.h"
+#include "platform/engine/Application.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    bool succeeded = false;
-    bool failed = false;
-    int tries = -1;
-    float decidedAt = -1;
-    long succedLines = 0;
-    long failedEvents = 0;
-};
+/// Plays the shipped replay `kind` of mission `n` with three tries and 200 coins, until a second
+/// after the outcome or 20 s, watching the screen's edges and where the pulled pins come to rest.
+MissionPlay::Result play(int n, const std::string& kind) {
+    std::ifstream in(fs::path(SLUICE_RESOURCE_DIR) / "replays" / ("mission_" + std::to_string(n) + "_" + kind + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    MissionPlay::Watch watch;
+    watch.screen = true;
+    return MissionPlay::play(n, text.str(), 20, 1, watch);
+}
 
-/// Plays `replay` on mission `n` with three tries and 200 coins, until a second after the
-/// outcome is declared or 20 s of game time.
-Outcome play(int n, const std::string& replay) {
-    fs::path dir = fs::temp_directory_path() / ("sluice_missions_" + std::to_string(::getpid()) + "_" +
-                                                std::to_string(n) + replay);
-    fs::remove_all(dir);
-    Options o;
-    o.headless = true;
-    o.mission = n;
-    o.replay = std::string(SLUICE_RESOURCE_DIR) + "/replays/mission_" + std::to_string(n) + "_" + replay + ".json";
-    o.dataDir = dir.string();
-    sluice::Log::clear();
-    Outcome out;
-    {
-        Runner r(o);
-        r.prefs().setInt("TryCount", 3);
-        r.prefs().setInt("CurrencyTokens", 200);
-        r.start();
-        const float dt = 1 / 60.f;
-        float t = 0;
-        for (; t < 20; t += dt) {
-            r.frame(dt);
-            auto* game = Game_App_Controller::instance;
-            if (!game) continue;
-            bool decided = game->missionSuccessful || game->missionFinished;
-            if (decided && out.decidedAt < 0) out.decidedAt = t;
-            if (out.decidedAt >= 0 && t - out.decidedAt >= 1) break;
-        }
-        if (auto* game = Game_App_Controller::instance) {
-            out.succeeded = game->missionSuccessful;
-            out.failed = game->missionFinished;
-            out.tries = game->_triesToPlay;
-        }
-    }
-    const auto& lines = sluice::Log::lines();
-    std::string failedEvent = "Analytics: failed_level" + std::to_string(n);
-    out.succedLines = std::count(lines.begin(), lines.end(), std::string("succed"));
-    out.failedEvents = std::count(lines.begin(), lines.end(), failedEvent);
-    fs::remove_all(dir);
-    return out;
+std::string joined(const std::vector<std::string>& v) {
+    std::string s;
+    for (const auto& x : v) s += (s.empty() ? "" : ", ") + x;
+    return s;
 }
 
 /// Mission numbers of the level files ("Missions/Mission N.json") and of the replays
@@ -99,6 +70,15 @@ std::vector<int> missionsOnShelf() {
     return {found.begin(), found.end()};
 }
 
+/// The plan's "timed" column: doing nothing fails in these.
+bool timedInPlan(int n) {
+    std::ifstream plan(fs::path(SLUICE_RESOURCE_DIR) / ".." / "docs" / "level-plan.md");
+    std::string line, row = "| " + std::to_string(n) + " |";
+    while (std::getline(plan, line))
+        if (line.rfind(row, 0) == 0) return line.size() > 9 && line.compare(line.size() - 9, 9, "| timed |") == 0;
+    return false;
+}
+
 bool onShelf(const std::string& rel) { return fs::is_regular_file(fs::path(SLUICE_RESOURCE_DIR) / rel); }
 std::string levelFile(int n) { return "Missions/Mission " + std::to_string(n) + ".json"; }
 std::string replayFile(int n, const char* kind) { return "replays/mission_" + std::to_string(n) + "_" + kind + ".json"; }
@@ -109,26 +89,47 @@ TEST_P(MissionReplay, WinningReplaySucceedsOnce) {
     const int n = GetParam();
     ASSERT_TRUE(onShelf(levelFile(n))) << "replays without the level " << levelFile(n);
     ASSERT_TRUE(onShelf(replayFile(n, "win"))) << "mission " << n << " has no " << replayFile(n, "win");
-    Outcome o = play(n, "win");
+    auto o = play(n, "win");
+    EXPECT_EQ(o.loadError, "");
     EXPECT_TRUE(o.succeeded) << "mission " << n << " not won in 20 s";
     EXPECT_FALSE(o.failed);
     EXPECT_EQ(o.succedLines, 1);
     EXPECT_EQ(o.tries, 3) << "a win costs no try";
+    EXPECT_TRUE(o.offScreen.empty()) << "left the screen: " << joined(o.offScreen);
+    EXPECT_TRUE(o.floatingPins.empty()) << "parked in the open: " << joined(o.floatingPins);
 }
 
 TEST_P(MissionReplay, LosingReplayFailsOnce) {
     const int n = GetParam();
     ASSERT_TRUE(onShelf(levelFile(n))) << "replays without the level " << levelFile(n);
     ASSERT_TRUE(onShelf(replayFile(n, "lose"))) << "mission " << n << " has no " << replayFile(n, "lose");
-    Outcome o = play(n, "lose");
+    auto o = play(n, "lose");
+    EXPECT_EQ(o.loadError, "");
     EXPECT_TRUE(o.failed) << "mission " << n << " not lost in 20 s";
     EXPECT_FALSE(o.succeeded);
     EXPECT_EQ(o.failedEvents, 1);
     // Lava, fog or a goblin at the princess take one try; a fight or a saw takes a second with the hero.
     EXPECT_TRUE(o.tries == 1 || o.tries == 2) << "tries left " << o.tries;
+    EXPECT_TRUE(o.floatingPins.empty()) << "parked in the open: " << joined(o.floatingPins);
 }
 
-// Left alone, the hero of a mission whose way a gate shuts waits at it: he never runs in place
+// Left alone for 30 s, a level decides nothing (the plan's timed levels fail instead).
+TEST_P(MissionReplay, ThirtySecondsUntouchedDecideNothing) {
+    const int n = GetParam();
+    ASSERT_TRUE(onShelf(levelFile(n)));
+    auto o = MissionPlay::play(n, std::nullopt, 30, 0);
+    EXPECT_EQ(o.loadError, "");
+    EXPECT_FALSE(o.succeeded) << "mission " << n << " won untouched at " << o.decidedAt << " s";
+    if (timedInPlan(n))
+        EXPECT_TRUE(o.failed) << "a timed mission " << n << " left alone must fail";
+    else
+        EXPECT_FALSE(o.failed) << "mission " << n << " lost untouched at " << o.decidedAt << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, MissionReplay, ::testing::ValuesIn(missionsOnShelf()),
+                         [](const auto& info) { return "Mission" + std::to_string(info.param); });
+
+// Left alone, the hero of a mission whose way a gate (in mission 7, his cell) shuts waits at it: he never runs in place
 // nor paces in front of it.
 class GateMission : public ::testing::TestWithParam<int> {};
 
@@ -165,9 +166,6 @@ TEST_P(GateMission, HeroWaitsIdleWhileNothingIsTouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, GateMission, ::testing::Values(2, 3, 6, 7, 8),
-                         [](const auto& info) { return "Mission" + std::to_string(info.param); });
-
-INSTANTIATE_TEST_SUITE_P(Missions, MissionReplay, ::testing::ValuesIn(missionsOnShelf()),
                          [](const auto& info) { return "Mission" + std::to_string(info.param); });
 
 // Next and mission select stop at the first gap, so the levels are numbered from 1 without one.

@@ -108,6 +108,8 @@ protected:
             EXPECT_EQ(look(i), want) << "button " << i;
             EXPECT_EQ(number(i), std::to_string(nav_->selectedTab * 20 + i + 1));
         }
+        // The hint about the video belongs with its tile.
+        EXPECT_EQ(panel_->find("Window/Hint")->activeSelf(), video >= 0);
     }
 
     std::unique_ptr<MissionShelf> shelf_;

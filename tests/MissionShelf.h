@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include "platform/engine/Resources.h"
@@ -31,6 +34,17 @@ public:
     ~MissionShelf() {
         sluice::Resources::setRoot(real_);
         std::filesystem::remove_all(dir_);
+    }
+    /// Mission `n`'s level in this folder: the shipped one with `edit` applied.
+    template <class Edit>
+    void edit(int n, Edit edit) {
+        namespace fs = std::filesystem;
+        fs::path file = dir_ / "Missions" / ("Mission " + std::to_string(n) + ".json");
+        std::ifstream in(real_ / "Missions" / ("Mission " + std::to_string(n) + ".json"));
+        nlohmann::json level = nlohmann::json::parse(in);
+        edit(level);
+        fs::remove(file);
+        std::ofstream(file) << level.dump(1);
     }
     MissionShelf(const MissionShelf&) = delete;
     MissionShelf& operator=(const MissionShelf&) = delete;

@@ -14,6 +14,7 @@
 #include "platform/render/LiquidDrop.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/WindowFit.h"
 #include "platform/sdk/Toast.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -370,6 +371,26 @@ TEST_F(RenderTest, GroupAlphaFadesImages) {
     EXPECT_TRUE(near(at(s, 540 + 150, 960), kBackground));
 }
 
+TEST_F(RenderTest, AnOpaqueFullScreenImageHidesTheWorldAndASeeThroughBlackOneDarkensIt) {
+    sprite("Green", {0, 0}, "wide", Color::white(), {4, 1});
+    SceneObject* cover = child(canvas(), "Cover");
+    auto* rt = cover->addComponent<RectTransform>();
+    rt->setAnchorMin({0, 0});
+    rt->setAnchorMax({1, 1});
+    rt->setSizeDelta({0, 0});
+    auto* image = cover->addComponent<Image>();
+    image->setColor({0, 0, 0, 1});
+    auto s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0, 0, 1})) << describe(at(s, 540, 960));
+    EXPECT_EQ(renderer->sprites().textureCount(), 0u);  // the world under it was not drawn
+
+    image->setColor({0, 0, 0, 0.25f});
+    s = draw();
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0.75f, 0, 1}, 0.02f)) << describe(at(s, 540, 960));
+    EXPECT_TRUE(near(at(s, 10, 10), {kBackground.r * 0.75f, kBackground.g * 0.75f, kBackground.b * 0.75f, 1}, 0.02f));
+    EXPECT_EQ(renderer->sprites().textureCount(), 1u);
+}
+
 TEST_F(RenderTest, FilledImagesShowOnlyTheirShare) {
     struct Case {
         const char* what;
@@ -561,7 +582,69 @@ TEST_F(RenderTest, SpritesKnowTheirSizeAndShareTexturesPerSizeStep) {
     EXPECT_TRUE(d);
 }
 
+TEST_F(RenderTest, AsyncSpritesAreLeftOutUntilMadeAndTheNearestStepStandsIn) {
+    Sprites& cache = renderer->sprites();
+    cache.setAsync(true);
+    SpriteImage first = cache.get("wide", 200, 50);
+    EXPECT_FALSE(first);
+    EXPECT_TRUE(first.pending);
+    EXPECT_FALSE(cache.get("no_such_sprite", 10, 10).pending);  // missing is missing
+    cache.finish();
+    SpriteImage made = cache.get("wide", 200, 50);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made.w, 200);
+
+    // A new size: the texture it has stands in until the new one is made.
+    EXPECT_EQ(cache.get("wide", 600, 150).texture, made.texture);
+    cache.finish();
+    EXPECT_GE(cache.get("wide", 600, 150).w, 600);
+
+    // Warmed ahead: ready at the first drawing, made once.
+    cache.warm("wide", 400, 100);
+    EXPECT_GT(cache.pendingCount(), 0u);
+    cache.finish();
+    long made0 = cache.rasterisations();
+    SpriteImage warmed = cache.get("wide", 400, 100);
+    EXPECT_EQ(warmed.w, 400);
+    EXPECT_EQ(cache.rasterisations(), made0);
+}
+
 // --- The window ----------------------------------------------------------------------------------
+
+TEST(WindowFitTest, FirstWindowFitsTheUsableAreaAt9By16) {
+    struct Case {
+        SDL_Rect usable;
+        SDL_Rect want;  // x, y, w, h of the window
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 768}, {309, 48, 405, 720}},     // small laptop: shrunk under its title bar
+        {{0, 27, 1366, 741}, {489, 77, 387, 688}},    // a top panel takes 27 px
+        {{0, 0, 1920, 1080}, {690, 84, 540, 960}},    // room enough: the wanted size
+        {{1920, 0, 2560, 1440}, {2930, 264, 540, 960}},  // a second display on the right
+        {{0, 0, 600, 400}, {201, 48, 198, 352}},      // tiny
+        {{0, 0, 300, 1600}, {1, 560, 297, 528}},      // narrow: the width decides
+    };
+    for (const Case& c : cases) {
+        SDL_Rect r = WindowFit::firstWindow(c.usable, 540, 960);
+        SCOPED_TRACE(std::to_string(c.usable.w) + " x " + std::to_string(c.usable.h));
+        EXPECT_EQ(r.w * 16, r.h * 9);
+        EXPECT_GE(r.y - WindowFit::kTitleBar, c.usable.y);
+        EXPECT_LE(r.y + r.h, c.usable.y + c.usable.h);
+        EXPECT_GE(r.x, c.usable.x);
+        EXPECT_LE(r.x + r.w, c.usable.x + c.usable.w);
+        EXPECT_EQ((std::vector<int>{r.x, r.y, r.w, r.h}), (std::vector<int>{c.want.x, c.want.y, c.want.w, c.want.h}));
+    }
+}
+
+TEST(WindowFitTest, PointsInTheBarsAreDroppedUnlessADragIsUnderWay) {
+    const SDL_Rect box{240, 0, 540, 960};  // side bars of 240 px
+    EXPECT_EQ(WindowFit::toScreen({510, 480}, box, 1080, 1920, false).value().x, 540);
+    EXPECT_FALSE(WindowFit::toScreen({100, 900}, box, 1080, 1920, false));  // left bar, banner height
+    EXPECT_FALSE(WindowFit::toScreen({800, 10}, box, 1080, 1920, false));   // right bar
+    Vec2 edge = WindowFit::toScreen({100, 900}, box, 1080, 1920, true).value();
+    EXPECT_EQ(edge.x, 0);
+    EXPECT_EQ(edge.y, 1800);
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -603,7 +686,7 @@ TEST_F(WindowTest, PointerEventsArriveInVirtualScreenPixels) {
     SDL_Rect box = window->letterbox();
     ASSERT_GT(box.w, 0);
     EXPECT_NEAR(static_cast<float>(box.w) / box.h, 9.0f / 16.0f, 0.01f);
-    Vec2 centre = window->windowToScreen({box.x + box.w * 0.5f, box.y + box.h * 0.5f});
+    Vec2 centre = window->windowToScreen({box.x + box.w * 0.5f, box.y + box.h * 0.5f}).value();
     EXPECT_NEAR(centre.x, 540, 2);
     EXPECT_NEAR(centre.y, 960, 2);
 
@@ -623,6 +706,33 @@ TEST_F(WindowTest, PointerEventsArriveInVirtualScreenPixels) {
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_TRUE(window->pollEvents());
+}
+
+TEST_F(WindowTest, APressInTheBarsIsNoPress) {
+    // Wider than 9:16: bars at the sides.
+    for (Uint32 id = 1; id < 8; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) SDL_SetWindowSize(w, 800, 600);
+    SDL_Rect box = window->letterbox();
+    ASSERT_GT(box.x, 10) << "the window keeps no side bars";
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = box.x / 2;
+    e.button.y = box.y + box.h * 9 / 10;
+    SDL_PushEvent(&e);
+    window->pollEvents();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::pressedThisFrame());
+    // Its release is no release either, and a press on the screen still counts.
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.x = box.x + box.w / 2;
+    SDL_PushEvent(&e);
+    window->pollEvents();
+    Input::beginFrame();
+    EXPECT_FALSE(Input::releasedThisFrame());
+    EXPECT_TRUE(Input::pressedThisFrame());
 }
 
 TEST_F(WindowTest, GoingToTheBackgroundPausesTheAppOnce) {
@@ -663,10 +773,20 @@ TEST_F(WindowTest, DrawsLikeTheHeadlessScreen) {
     Renderer headless(o);
     headless.drawFrame();
     auto drawn = headless.capture();
+    // Averaged over 9 x 9 px: the two renderers may put the edge of a bubble a pixel apart (where
+    // the bubbles are depends on how many drops were made before).
+    auto around = [](const SDL_Surface& screen, Vec2 p) {
+        Color sum{0, 0, 0, 0};
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                Color c = Renderer::pixel(screen, static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
+                sum = {sum.r + c.r / 81, sum.g + c.g / 81, sum.b + c.b / 81, 1};
+            }
+        return sum;
+    };
     for (Vec2 p : {Vec2{5, 5}, Vec2{480, 960}, Vec2{600, 960}, Vec2{540, 1360}, Vec2{450, 1370}})
-        EXPECT_TRUE(near(Renderer::pixel(*shown, p.x, p.y), Renderer::pixel(*drawn, p.x, p.y), 0.08f))
-            << p.x << "," << p.y << ": " << describe(Renderer::pixel(*shown, p.x, p.y)) << " vs "
-            << describe(Renderer::pixel(*drawn, p.x, p.y));
+        EXPECT_TRUE(near(around(*shown, p), around(*drawn, p), 0.08f))
+            << p.x << "," << p.y << ": " << describe(around(*shown, p)) << " vs " << describe(around(*drawn, p));
 }
 
 }  // namespace

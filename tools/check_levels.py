@@ -305,7 +305,17 @@ def main():
     if a.no_write:
         return 1 if any(r["problems"] for r in rows) else 0
     os.makedirs(os.path.join(REPO, "docs", "levels"), exist_ok=True)
-    with open(os.path.join(REPO, "docs", "levels", "figures.json"), "w") as f:
+    # A run over some missions keeps the figures of the other built missions from the last run.
+    figures_path = os.path.join(REPO, "docs", "levels", "figures.json")
+    ran = len(rows)
+    if os.path.exists(figures_path):
+        with open(figures_path) as f:
+            kept = {r["mission"]: r for r in json.load(f)}
+        built = set(built_missions())
+        kept = {n: r for n, r in kept.items() if n in built}
+        kept.update({r["mission"]: r for r in rows})
+        rows = [kept[n] for n in sorted(kept)]
+    with open(figures_path, "w") as f:
         json.dump(rows, f, indent=1)
         f.write("\n")
     doc = ["# The missions, checked and solved", "",
@@ -316,7 +326,7 @@ def main():
            "count); \"other orders that win\" counts such wins at any gaps. The signature is the level type, the "
            "kinds of pieces, the kinds of things in the level and the kinds of the pieces of the shortest win.", ""]
     if not a.no_solve:
-        doc += ["Solver run: %d missions, %.0f s on %d processes." % (len(rows), finished - checked_at, a.jobs), ""]
+        doc += ["Last solver run: %d missions, %.0f s on %d processes." % (ran, finished - checked_at, a.jobs), ""]
     doc += ["## Figures", ""] + summary(rows) + ["", "## Missions", ""] + table(rows) + [""]
     sheets = sorted(f for f in os.listdir(os.path.join(REPO, "docs", "levels")) if re.fullmatch(r"chapter_\d+\.png", f))
     if sheets:

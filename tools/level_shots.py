@@ -13,7 +13,7 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_levels import REPO, built_missions, parse_range  # noqa: E402
+from check_levels import REPO, RES, built_missions, parse_range  # noqa: E402
 
 BIN = os.path.join(REPO, "build", "release")
 OUT = os.path.join(REPO, "docs", "levels")
@@ -43,7 +43,9 @@ def main():
     for n, full in shots.items():
         subprocess.run([sheet_tool, os.path.join(OUT, "mission_%02d.png" % n), "1", "2", full], check=True)
     for chapter in sorted({(n - 1) // 10 + 1 for n in missions}):
-        members = [n for n in range(chapter * 10 - 9, chapter * 10 + 1) if n in built]
+        # Every level on the shelf, so a chapter past a gap in the numbering still gets its sheet.
+        members = [n for n in range(chapter * 10 - 9, chapter * 10 + 1)
+                   if n in built or os.path.exists(os.path.join(RES, "Missions", "Mission %d.json" % n))]
         # From the half-size pictures, so a sheet can be redrawn without playing its missions again.
         files = [os.path.join(OUT, "mission_%02d.png" % n) for n in members]
         files = [f for f in files if os.path.exists(f)]

@@ -18,7 +18,9 @@ How a level is put together (see missions() below):
 - Pins: Templates/Pin (3.4 long), Pin_Short (2.0), Pin_Long (5.4), pulled towards +x; turn the
   instance 90 (up), 180 (left) or -90 (down). The root's name tells pins apart, so give each
   its own. A vertical short pin standing on the floor is a gate: it blocks the hero's path ray
-  and a goblin's sight.
+  and a goblin's sight. Use gate(): it hangs a column over the gate for it to park in.
+- A pulled pin travels about 9 and stays there: it must end beyond the frame (x past +-5, y past
+  +-7) or inside a wall, never in the open (the replay test and the checker fail it).
 - Bars: Templates/Bar, the box starts on its right stop; a tap slides it left, the next back.
   Its rail ("Track") is drawn behind it over the whole travel.
 - Hints: put them in hints(quiet, ...) in the order of the solution, each on the spot of its
@@ -27,8 +29,14 @@ How a level is put together (see missions() below):
 - Ropes: Templates/Rope hangs 3 from its anchor; the invisible hook under the load goes with
   the cut. Put the load's bottom on the hook's top (anchor y - 3.0). One rope per level: ropes
   are told apart by their piece's name.
-- Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set; put them in a cup of walls
-  over a pin. Lava that water touches turns to fixed rock the hero climbs over.
+- Pools: Templates/Water_Pool and Lava_Pool with sizeOfLiquid set (Toxic_Water_Pool: water whose
+  steam on lava is a deadly cloud that rises); put them in a cup of walls over a pour_pin(),
+  which slides out slower than other pins so that the liquid pours. Lava that water touches
+  turns to fixed rock the hero climbs over. Pour the water over the lava rather than beside it:
+  water that meets the first rock vanishes, and lava out of its reach stays hot. A pit the hero
+  must cross needs lava enough to set level with its edges, or he cannot climb out. A goblin
+  burnt in lava switches the hero's contacts with lava off for the rest of the level, so lava
+  left after that no longer burns him.
 - A pulled pin travels about 9 and parks there: it must end beyond the level's edge or inside a
   wall, so a gate is best pulled down (-90) into the floor; pulled up it parks mid-air. Its
   whole path must be clear, or it shoves goblins and flings liquid out of their cups. Pins
@@ -40,7 +48,11 @@ How a level is put together (see missions() below):
   is not. Goblins have no friction: they slide off slopes and drop straight off a pulled pin.
 - Keep loads and anchors below y 5.8: the mission icons cover the strip above it.
 - Every level needs a way to lose as well as to win: its replays (replay(), pull(), tap())
-  are checked by tests/MissionReplayTest.cpp; tools/check_levels.py checks and solves it.
+  are checked by tests/MissionReplayTest.cpp, which finds them from the files.
+- Then play it: python3 tools/check_levels.py N checks it (30 s untouched, the hero running in
+  place, things leaving the screen, parked pins, the height its pieces span) and solves it (every
+  order and pace of its actions; the wrong order should lose also when played fast), and
+  python3 tools/level_shots.py N shows its first screen.
 """
 import json
 import os
@@ -194,6 +206,20 @@ def templates():
     # Water boiling off lava: a harmless puff that is gone after 3 s.
     t["Steam"] = obj("Steam", [comp("SpriteRenderer", sprite="toxic_fog", color="#ffffffa0", size=[0.6, 0.4],
                                      sortingOrder=11)], layer="Air")
+    # Toxic steam, for the levels where water on lava makes a deadly cloud: a light puff that
+    # rises slowly (a small solid core, so ceilings and bars hold it and puffs crowd each other
+    # sideways under a roof) with a wider deadly halo round it; the water's rule ends it after 3 s.
+    t["Toxic_Steam"] = obj("Toxic Steam", [
+        comp("SpriteRenderer", sprite="toxic_fog", color="#b8ff90d0", size=[2.2, 1.6], sortingOrder=11),
+        comp("Rigidbody", bodyType="dynamic", mass=0.02, linearDrag=2.5, gravityScale=-0.12, fixedRotation=True),
+        comp("CircleCollider", radius=0.14, friction=0),
+        comp("CircleCollider", radius=0.9, isTrigger=True),
+    ], tag="ToxicCloud", layer="Air")
+    # The same drop as water, only its fog is the toxic steam.
+    t["Toxic_Water_Drop"] = json.loads(json.dumps(t["Water_Drop"]))
+    next(c for c in t["Toxic_Water_Drop"]["components"] if c["type"] == "Liquid")["poisonousFogg"] = "Templates/Toxic_Steam"
+    t["Toxic_Water_Pool"] = obj("Toxic Water Pool", [comp("Liquid_Instantiator", DropObject="Templates/Toxic_Water_Drop",
+                                                     sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=False)])
     t["Water_Pool"] = obj("Water Pool", [comp("Liquid_Instantiator", DropObject="Templates/Water_Drop",
                                                sizeOfLiquid=40, size=0.45, initSpeed=[0, -1], lava=False)])
     t["Lava_Pool"] = obj("Lava Pool", [comp("Liquid_Instantiator", DropObject="Templates/Lava_Drop",
@@ -371,6 +397,17 @@ def pin(name, x, y, length, pull):
     return inst(PIN_TEMPLATES[length], name, [x, y], rotation=PIN_TURN[pull])
 
 
+POUR_SPEED = 4.0  # units/s: a pool pin slides out slowly enough that the liquid runs off its end
+
+
+def pour_pin(name, x, y, length, pull):
+    """A pin that holds a pool: it slides out at POUR_SPEED instead of the pins' 10 units/s, so the
+    liquid pours off its end as a stream instead of dropping as one sheet."""
+    p = pin(name, x, y, length, pull)
+    p["set"] = [s("Removeable_Stick", "sensitivity", POUR_SPEED)]
+    return p
+
+
 def hero(x, floor_y, face_right=True):
     return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], scale=[-1, 1] if face_right else None)
 
@@ -417,158 +454,197 @@ def coin(name, x, y, kind="Gold"):
     return inst("Coin_" + kind, name, [x, y])
 
 
+def gate(name, x, floor_y, ceiling=7.0):
+    """A gate: a short pin standing on the floor, pulled up into a column that hangs from the top,
+    so that it parks out of sight instead of floating in the room."""
+    return [pin(name, x, floor_y + 1.0, 2.0, (0, 1)),
+            wall(name + " Column", x, floor_y + 8.7, ceiling, 0.5)]
+
+
 def missions():
     F = -6.0
-    # 1. Coins on a pin on the right, lava on a pin on the left. Pull the coin pin.
+    # 1. Coins in a cup high on the right, lava in a cup over the hero. Pull the coin pin; the
+    #    lava pin pours on him, also when the coin pin follows at once.
     mission(1, frame() + [
         floor("Floor", -5, 5, F),
-        wall("Coin Cup Wall", 1.25, -1.5, 0.5, 0.3),
-        pin("Coin Pin", 3.1, -1.64, 3.4, (1, 0)),
-        coin("Coin 1", 2.2, -1.2), coin("Coin 2", 3.0, -1.2, "Silver"), coin("Coin 3", 3.8, -1.2, "Gem"),
-        wall("Lava Cup Wall", -1.25, -1.5, 0.5, 0.3),
-        pin("Lava Pin", -3.1, -1.64, 3.4, (-1, 0)),
-        pool("Lava", -3.1, -0.6, 30),
-        hero(-0.2, F),
-        hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, -1.64])),
+        wall("Coin Cup Wall", 1.25, 2.3, 3.3, 0.3),
+        pin("Coin Pin", 3.1, 2.16, 3.4, (1, 0)),
+        coin("Coin 1", 2.2, 2.6), coin("Coin 2", 3.0, 2.6, "Silver"), coin("Coin 3", 3.8, 2.6, "Gem"),
+        wall("Lava Cup Wall", -1.25, 2.3, 3.3, 0.3),
+        pour_pin("Lava Pin", -3.1, 2.16, 3.4, (-1, 0)),
+        pool("Lava", -3.1, 3.2, 30),
+        hero(-3.0, F),
+        hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, 2.16])),
     ])
-    replay(1, "win", [pull(1.0, (3.1, -1.64), "right")])
-    replay(1, "lose", [pull(1.0, (-3.1, -1.64), "left")])
+    replay(1, "win", [pull(1.0, (3.1, 2.16), "right")])
+    replay(1, "lose", [pull(1.0, (-3.1, 2.16), "left")])
 
-    # 2. Water over a lava pit; a gate pin holds the hero. Water first, then the gate.
+    # 2. Water high over a lava pit; a gate holds the hero at its edge. Water first, then the gate
+    #    once the pit has set; the gate first walks him into the pit before the water is down.
     mission(2, frame() + [
         floor("Floor Left", -5, -1.0, F, 1.0),
         floor("Pit Bottom", -1.0, 1.6, F - 0.8, 0.4),
         floor("Floor Right", 1.6, 5, F, 1.0),
         pool("Lava", 0.3, -6.4, 38),
-        wall("Tank Left", -1.35, -4.0, -1.8, 0.3),
-        wall("Tank Right", 1.95, -4.0, -1.8, 0.3),
-        pin("Water Pin", 0.3, -4.14, 3.4, (1, 0)),
-        pool("Water", 0.3, -2.9, 40),
-        pin("Gate Pin", -1.9, F + 1.0, 2.0, (0, 1)),
-        hero(-3.2, F),
+        wall("Tank Left", -1.35, 3.5, 5.7, 0.3),
+        wall("Tank Right", 1.95, 3.5, 5.7, 0.3),
+        pour_pin("Water Pin", 0.3, 3.36, 3.4, (1, 0)),
+        pool("Water", 0.3, 4.6, 40),
+        *gate("Gate Pin", -1.2, F),
+        hero(-1.8, F),
         coin("Coin 1", 3.4, F + 0.3), coin("Coin 2", 4.0, F + 0.3, "Stack"),
         # The gate's hint waits until the water has set the lava.
-        hints(2.0, inst("Tut_Swipe", "Water Hint", [-0.2, -4.14]),
-              inst("Tut_Swipe_Up", "Gate Hint", [-1.9, -5.0])),
+        hints(2.0, inst("Tut_Swipe", "Water Hint", [-0.2, 3.36]),
+              inst("Tut_Swipe_Up", "Gate Hint", [-1.2, -5.0])),
     ])
-    replay(2, "win", [pull(1.0, (0.3, -4.14), "right"), pull(4.5, (-1.9, F + 1.0), "up")])
-    replay(2, "lose", [pull(1.0, (-1.9, F + 1.0), "up")])
+    replay(2, "win", [pull(1.0, (0.3, 3.36), "right"), pull(6.0, (-1.2, F + 1.0), "up")])
+    replay(2, "lose", [pull(1.0, (-1.2, F + 1.0), "up")])
 
-    # 3. A rock on a rope over a goblin; a gate pin between goblin and hero. Cut, then open.
+    # 3. A rock on a rope over a goblin who stands right behind the gate. Cut, then open; the gate
+    #    first lets him at the hero before the rock is down.
     mission(3, frame() + [
         floor("Floor", -5, 5, F),
-        pin("Gate Pin", -2.3, F + 1.0, 2.0, (0, 1)),
-        goblin("Goblin", 0.0, F),
-        inst("Rope", "Rope", [0.0, -0.6]),
-        inst("Rock", "Rock", [0.0, -3.17]),
-        hero(-3.6, F),
+        *gate("Gate Pin", -2.3, F),
+        goblin("Goblin", -1.85, F),
+        inst("Rope", "Rope", [-1.5, 3.0]),
+        inst("Rock", "Rock", [-1.5, 0.43]),
+        hero(-2.75, F),
         coin("Coin", 3.6, F + 0.3),
-        hints(2.0, inst("Tut_Tap", "Rope Hint", [0.0, -1.8]),
+        hints(2.0, inst("Tut_Tap", "Rope Hint", [-1.5, 1.8]),
               inst("Tut_Swipe_Up", "Gate Hint", [-2.3, -5.0])),
     ])
-    replay(3, "win", [tap(1.0, 0.0, -1.5), pull(4.0, (-2.3, F + 1.0), "up")])
+    replay(3, "win", [tap(1.0, -1.5, 1.5), pull(4.0, (-2.3, F + 1.0), "up")])
     replay(3, "lose", [pull(1.0, (-2.3, F + 1.0), "up")])
 
-    # 4. A heap of coins on a sliding bar; lava on a pin above the hero. Tap the bar.
+    # 4. A heap of coins on a sliding bar high on the right, a gate before the place it lands, and
+    #    lava on a pin over the hero. Slide the bar and open the gate; the lava pin pours on him.
     mission(4, frame() + [
         floor("Floor", -5, 5, F),
-        wall("Coin Cup Wall", 0.65, -2.0, 2.5, 0.3),
-        floor("Coin Cup Floor", 3.0, 4.8, -2.0, 0.34),
-        inst("Bar", "Bar", [0.7, -2.17]),
-        inst("Coin_Spawner", "Coin Spawner", [2.6, 1.0]),
-        wall("Lava Cup Wall", -1.55, -1.5, 0.5, 0.3),
-        pin("Lava Pin", -3.2, -1.64, 3.4, (-1, 0)),
-        pool("Lava", -3.2, -0.6, 30),
+        wall("Coin Cup Wall", 0.65, 1.5, 5.5, 0.3),
+        floor("Coin Cup Floor", 3.0, 4.8, 1.5, 0.34),
+        inst("Bar", "Bar", [0.7, 1.33]),
+        inst("Coin_Spawner", "Coin Spawner", [2.6, 4.0]),
+        *gate("Gate Pin", -0.6, F),
+        wall("Lava Cup Wall", -1.55, 2.0, 3.0, 0.3),
+        pour_pin("Lava Pin", -3.2, 1.86, 3.4, (-1, 0)),
+        pool("Lava", -3.2, 2.9, 30),
         hero(-3.0, F),
-        hints(1.5, inst("Tut_Slide_Left", "Bar Hint", [1.6, -2.17])),
+        hints(1.5, inst("Tut_Slide_Left", "Bar Hint", [1.6, 1.33]),
+              inst("Tut_Swipe_Up", "Gate Hint", [-0.6, -5.0])),
     ])
-    replay(4, "win", [tap(1.0, 1.9, -2.17)])
-    replay(4, "lose", [pull(1.0, (-3.2, -1.64), "left")])
+    replay(4, "win", [tap(1.0, 1.9, 1.33), pull(3.0, (-0.6, F + 1.0), "up")])
+    replay(4, "lose", [pull(1.0, (-3.2, 1.86), "left")])
 
-    # 5. Goblins behind a gate; a sword on a pin over the hero. Sword first, then the gate.
+    # 5. Goblins right behind a gate; the sword high on a pin over the hero. Sword first, then the
+    #    gate; the gate first lets the goblins at him before the sword is down.
     mission(5, frame() + [
         floor("Floor", -5, 5, F),
-        pin("Sword Pin", -3.8, -3.5, 2.0, (-1, 0)),
-        inst("Sword", "Sword", [-3.4, -3.1]),
-        pin("Gate Pin", -1.2, F + 1.0, 2.0, (0, 1)),
-        goblin("Goblin 1", 1.2, F, "BIG_KNIFE"),
-        goblin("Goblin 2", 2.8, F, "ARCHERY"),
+        pin("Sword Pin", -3.8, 1.0, 2.0, (-1, 0)),
+        inst("Sword", "Sword", [-3.4, 1.4]),
+        *gate("Gate Pin", -1.6, F),
+        goblin("Goblin 1", -0.6, F, "BIG_KNIFE"),
+        goblin("Goblin 2", 1.4, F, "ARCHERY"),
         inst("Way_Point", "Way Point", [4.3, F + 0.7]),
-        hero(-3.8, F),
+        hero(-2.4, F),
+        hints(2.0, inst("Tut_Swipe_Left", "Sword Hint", [-3.3, 1.0]),
+              inst("Tut_Swipe_Up", "Gate Hint", [-1.6, -5.0])),
     ])
-    replay(5, "win", [pull(1.0, (-3.8, -3.5), "left"), pull(5.0, (-1.2, F + 1.0), "up")])
-    replay(5, "lose", [pull(1.0, (-1.2, F + 1.0), "up")])
+    replay(5, "win", [pull(1.0, (-3.8, 1.0), "left"), pull(5.0, (-1.6, F + 1.0), "up")])
+    replay(5, "lose", [pull(1.0, (-1.6, F + 1.0), "up")])
 
-    # 6. The princess; a goblin on a pin shelf above her. Open the gate, leave the shelf.
+    # 6. The princess behind a gate; a goblin on a shelf pin high beside her. Open the gate, leave
+    #    the shelf: it drops the goblin next to her, and he is there before the hero.
     mission(6, frame() + [
         floor("Floor", -5, 5, F),
-        pin("Gate Pin", 0.0, F + 1.0, 2.0, (0, 1)),
-        inst("Princess", "Princess", [1.4, F + 0.6]),
-        wall("Shelf Wall", 0.85, -3.14, -1.0, 0.3),
+        *gate("Gate Pin", 0.9, F),
+        inst("Princess", "Princess", [3.0, F + 0.6]),
+        wall("Shelf Wall", 1.25, -3.14, -2.0, 0.3),
         pin("Shelf Pin", 3.1, -3.14, 3.4, (1, 0)),
-        goblin("Goblin", 3.9, -3.0 + 0.6),
-        hero(-1.4, F),
+        goblin("Goblin", 3.0, -3.0),
+        hero(0.3, F),
+        hints(1.5, inst("Tut_Swipe_Up", "Gate Hint", [0.9, -5.0])),
     ])
-    replay(6, "win", [pull(1.0, (0.0, F + 1.0), "up")])
+    replay(6, "win", [pull(1.0, (0.9, F + 1.0), "up")])
     replay(6, "lose", [pull(1.0, (3.1, -3.14), "right")])
 
-    # 7. A saw in a pit; a sliding bar bridges it. Slide the bar, then open the gate.
+    # 7. The hero waits in a cell on a pin over a saw pit; a sliding bar, turned to slide right,
+    #    bridges the pit. Slide the bar under him, then pull the pin; pulled first, the pin drops
+    #    him onto the saws before the bar is across, at any pace.
     mission(7, frame() + [
         floor("Floor Left", -5, -1.0, F, 1.0),
         floor("Pit Bottom", -1.0, 1.0, F - 1.0, 0.3),
         floor("Floor Right", 1.0, 5, F, 1.0),
-        inst("Saw", "Saw", [0.0, -6.6], scale=[0.7, 0.7]),
-        inst("Bar", "Bar", [1.2, F - 0.17], [s("SpriteRenderer", "size", [2.0, 0.34], "Box/Part")]),
-        pin("Gate Pin", -2.0, F + 1.0, 2.0, (0, 1)),
-        hero(-3.5, F),
+        inst("Saw", "Saw 1", [-0.5, -6.75], scale=[0.7, 0.7]),
+        inst("Saw", "Saw 2", [0.5, -6.75], scale=[0.7, 0.7]),
+        inst("Bar", "Bar", [-1.2, F - 0.17], [s("SpriteRenderer", "size", [2.0, 0.34], "Box/Part")], scale=[-1, 1]),
+        wall("Cell Left", -1.15, -4.75, -2.5, 0.3),
+        wall("Cell Right", 1.15, -4.75, -2.5, 0.3),
+        floor("Cell Roof", -1.3, 1.3, -2.3, 0.3),
+        pin("Cell Pin", 0.0, F + 0.2, 2.0, (-1, 0)),
+        hero(0.6, F + 0.34),
         coin("Coin", 3.9, F + 0.3),
+        hints(1.0, inst("Tut_Slide_Right", "Bar Hint", [-2.1, F - 0.17]),
+              inst("Tut_Swipe_Left", "Pin Hint", [0.5, F + 0.2])),
     ])
-    replay(7, "win", [tap(1.0, 2.4, F - 0.17), pull(2.5, (-2.0, F + 1.0), "up")])
-    replay(7, "lose", [pull(1.0, (-2.0, F + 1.0), "up")])
+    replay(7, "win", [tap(1.0, -2.1, F - 0.17), pull(2.5, (0.0, F + 0.2), "left")])
+    replay(7, "lose", [pull(1.0, (0.0, F + 0.2), "left")])
 
-    # 8. The hero stands on a pin over a pit of toxic fog; the princess waits behind a gate.
+    # 8. The princess behind a gate whose tip is held by a lock pin across it: the gate only knocks
+    #    until the lock pin is out. Lava on a pin over her is the decoy.
+    mission(8, frame() + [
+        floor("Floor", -5, 5, F),
+        *gate("Gate Pin", 0.0, F),
+        pin("Lock Pin", 0.7, F + 2.45, 2.0, (1, 0)),
+        inst("Princess", "Princess", [2.2, F + 0.6]),
+        wall("Lava Cup Wall", 1.25, -0.5, 0.5, 0.3),
+        pour_pin("Lava Pin", 3.1, -0.64, 3.4, (1, 0)),
+        pool("Lava", 3.1, 0.4, 30),
+        hero(-0.6, F),
+        hints(1.0, inst("Tut_Swipe", "Lock Hint", [0.2, F + 2.45]),
+              inst("Tut_Swipe_Up", "Gate Hint", [0.0, F + 1.0])),
+    ])
+    replay(8, "win", [pull(1.0, (0.7, F + 2.45), "right"), pull(3.5, (0.0, F + 1.0), "up")])
+    replay(8, "lose", [pull(1.0, (3.1, -0.64), "right")])
+
+    # 9. The hero stands on a pin over a pit of toxic fog; a chest hangs on a rope past a gate.
+    #    Cut the rope and open the gate; the floor pin drops him into the fog.
     G = -5.0
-    mission(8, frame(G) + [
+    mission(9, frame(G) + [
         floor("Floor Left", -5, -1.5, G, 0.4),
         wall("Pit Left", -1.65, -7.0, G - 0.4, 0.3),
         floor("Pit Bottom", -1.5, 0.5, -7.0, 0.3),
         floor("Floor Right", 0.5, 5, G, 2.0),
         inst("Fog", "Fog", [-0.5, -6.2]),
         pin("Floor Pin", -0.5, G - 0.14, 2.0, (-1, 0)),
-        pin("Gate Pin", 0.9, G + 1.0, 2.0, (0, 1)),
-        inst("Princess", "Princess", [2.2, G + 0.6]),
+        *gate("Gate Pin", 0.9, G),
+        inst("Rope", "Rope", [3.0, 3.0]),
+        inst("Chest", "Chest", [3.0, 0.5]),
         hero(-0.5, G),
+        hints(1.5, inst("Tut_Tap", "Rope Hint", [3.0, 1.5]),
+              inst("Tut_Swipe_Up", "Gate Hint", [0.9, G + 1.0])),
     ])
-    replay(8, "win", [pull(1.0, (0.9, G + 1.0), "up")])
-    replay(8, "lose", [pull(1.0, (-0.5, G - 0.14), "left")])
+    replay(9, "win", [tap(1.0, 3.0, 1.5), pull(3.0, (0.9, G + 1.0), "up")])
+    replay(9, "lose", [pull(1.0, (-0.5, G - 0.14), "left")])
 
-    # 9. A chest on a rope; lava on a pin above the hero. Cut the rope.
-    mission(9, frame() + [
-        floor("Floor", -5, 5, F),
-        inst("Rope", "Rope", [2.5, 1.0]),
-        inst("Chest", "Chest", [2.5, -1.5]),
-        wall("Lava Cup Wall", -1.55, -1.0, 1.0, 0.3),
-        pin("Lava Pin", -3.2, -1.14, 3.4, (-1, 0)),
-        pool("Lava", -3.2, -0.1, 30),
-        hero(-3.0, F),
-    ])
-    replay(9, "win", [tap(1.0, 2.5, 0.0)])
-    replay(9, "lose", [pull(1.0, (-3.2, -1.14), "left")])
-
-    # 10. Three goblins under a lava tank; a gate holds them from the hero. Pour the lava.
+    # 10. Three goblins: one right behind the gate under a rock on a rope, two in a basin under a
+    #     lava tank. Cut the rope and pour the lava; the gate lets the first at the hero before the
+    #     rock is down.
     mission(10, frame() + [
         floor("Floor", -5, 5, F),
-        pin("Gate Pin", -2.2, F + 1.0, 2.0, (0, 1)),
-        goblin("Goblin 1", 0.5, F),
+        *gate("Gate Pin", -2.4, F),
+        goblin("Goblin 1", -1.95, F),
+        inst("Rope", "Rope", [-1.5, 3.0]),
+        inst("Rock", "Rock", [-1.5, 0.43]),
+        wall("Basin Wall", 0.6, F, F + 1.0, 0.3),
         goblin("Goblin 2", 2.0, F, "BIG_KNIFE"),
-        goblin("Goblin 3", 3.5, F, "ARCHERY"),
-        wall("Tank Wall", -0.75, -2.0, 0.5, 0.3),
-        pin("Lava Pin", 2.05, -2.14, 5.4, (1, 0)),
-        pool("Lava", 2.0, -1.0, 50),
-        hero(-3.8, F),
+        goblin("Goblin 3", 3.6, F, "ARCHERY"),
+        wall("Tank Wall", 1.25, 2.3, 3.5, 0.3),
+        pour_pin("Lava Pin", 3.1, 2.16, 3.4, (1, 0)),
+        pool("Lava", 3.0, 3.2, 40),
+        hero(-2.95, F),
     ])
-    replay(10, "win", [pull(1.0, (2.05, -2.14), "right")])
-    replay(10, "lose", [pull(1.0, (-2.2, F + 1.0), "up")])
+    replay(10, "win", [tap(1.0, -1.5, 1.5), pull(3.0, (3.1, 2.16), "right")])
+    replay(10, "lose", [pull(1.0, (-2.4, F + 1.0), "up")])
 
 
 # ---------------------------------------------------------------------------------------------
@@ -584,12 +660,16 @@ def audio_tree():
     pool_src = [obj("Pool %d" % i, [comp("AudioSource")]) for i in range(1, 5)]
     return obj("Audio Controller", [comp("Audio_Controller",
                                          sfxAudioSeed="Sfx", bgAudioSeed="Music", lavaAudioSeed="Lava Loop",
+                                         waterAudioSeed="Water Loop",
                                          sfxAudioMultipleSeed=["Pool %d" % i for i in range(1, 5)],
                                          coinCollectionSounds=["Coin Tick %d" % i for i in range(1, 6)],
                                          coinsSpreadSounds=["Coin Spread %d" % i for i in range(1, 4)])],
-               [obj("Music", [comp("AudioSource", clip="music_loop", loop=True, playOnAwake=True, volume=0.6)]),
+               # each scene's Scene_Music starts its tune
+               [obj("Music", [comp("AudioSource", clip="music_menu", loop=True, volume=0.6)]),
                 obj("Sfx", [comp("AudioSource")]),
-                obj("Lava Loop", [comp("AudioSource", clip="lava_loop", loop=True)])] + pool_src + ticks + spreads)
+                obj("Lava Loop", [comp("AudioSource", clip="lava_loop", loop=True)]),
+                obj("Water Loop", [comp("AudioSource", clip="water_loop", loop=True, volume=0)])]
+               + pool_src + ticks + spreads)
 
 
 def rect(anchor, pos, size, pivot=(0.5, 0.5)):

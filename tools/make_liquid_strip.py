@@ -19,8 +19,8 @@ REPO = os.path.normpath(os.path.join(HERE, ".."))
 
 # (mission, first frame at, frame count, world box x0, x1, y top, y bottom)
 ROWS = [
-    (2, 1.0, 10, -2.3, 3.1, -1.5, -7.1),
-    (10, 1.0, 10, -1.3, 5.1, -0.2, -6.4),
+    (2, 1.0, 12, -2.3, 3.1, 5.9, -7.1),
+    (10, 3.0, 12, -0.3, 5.1, 3.9, -6.4),
 ]
 STEP = 0.25
 PX = 100  # virtual px per world unit

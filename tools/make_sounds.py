@@ -594,6 +594,30 @@ def make_lava_loop(rng):
     return remove_dc(loop)
 
 
+def make_water_loop(rng):
+    # soft pouring and landing: a low wash with small bubbly plinks; wraps sample-exactly
+    dur = 2.5
+    n = n_samples(dur)
+    xf = n_samples(0.2)
+    raw = bandpass(white(rng, n + xf), 700.0, 0.7)
+    raw = lowpass(raw, 1800.0)
+    wash = raw[:n]
+    for i in range(xf):
+        u = i / xf
+        wash[i] = raw[i] * math.sin(0.5 * math.pi * u) + raw[n + i] * math.cos(0.5 * math.pi * u)
+    peak = max(abs(s) for s in wash)
+    loop = gain(wash, 0.35 / peak)
+    t = 0.0
+    while t < dur:
+        bd = rng.uniform(0.03, 0.07)
+        f0 = rng.uniform(500.0, 1100.0)
+        b = osc(lambda tt, f0=f0: f0 * (1.0 + 1.8 * tt / bd), bd)
+        b = mul(b, env_shape(len(b), [(0.0, 0.0), (0.003, 1.0), (bd, 0.0)]))
+        mix_wrapped(loop, gain(b, rng.uniform(0.08, 0.22)), n_samples(t))
+        t += rng.uniform(0.04, 0.16)
+    return remove_dc(loop)
+
+
 def make_music_loop(rng):
     # a bouncy marimba tune over a plucked bass: C - Am - F - G, four bars
     bpm = 100
@@ -669,6 +693,228 @@ def make_music_loop(rng):
     return remove_dc(buf)
 
 
+# ---------------------------------------------------------------- longer tracks
+
+SCALE = ["C", "D", "E", "F", "G", "A", "B"]
+
+
+def scale_note(degree):
+    """Degree 0 is C4; 7 is C5. Diatonic C major."""
+    octave, step = divmod(degree, 7)
+    return "%s%d" % (SCALE[step], 4 + octave)
+
+
+# chord -> (root name, degrees of its triad counted from C4)
+CHORDS = {
+    "C": ("C3", (0, 2, 4)), "Dm": ("D3", (1, 3, 5)), "Em": ("E3", (2, 4, 6)), "F": ("F2", (3, 5, 7)),
+    "G": ("G2", (4, 6, 8)), "Am": ("A2", (5, 7, 9)),
+}
+
+
+class Voices:
+    """Tone makers with a cache: a tune repeats the same few notes many times."""
+
+    def __init__(self, rng):
+        self.rng = rng
+        self.cache = {}
+
+    def get(self, key, make):
+        if key not in self.cache:
+            self.cache[key] = make()
+        return self.cache[key]
+
+    def marimba(self, freq, seconds=0.7, tau=0.35):
+        def make():
+            m = n_samples(seconds)
+            out = [0.0] * m
+            for ratio, amp, k in ((1.0, 1.0, 1.0), (3.93, 0.25, 4.0), (9.2, 0.05, 9.0)):
+                f = freq * ratio
+                if f > SR / 2.5:
+                    continue
+                tone = osc(f, seconds)
+                e = env_ad(m, 0.0015, tau / k)
+                for i in range(m):
+                    out[i] += amp * tone[i] * e[i]
+            return fade_edges(out, 0.0015, 0.08)
+        return self.get(("marimba", freq, seconds, tau), make)
+
+    def bass(self, freq, seconds=0.45):
+        def make():
+            m = n_samples(seconds)
+            tone = lowpass_n(osc(freq, seconds, "triangle"), 1200.0, 2)
+            tone2 = osc(freq * 2.0, seconds)
+            e = env_ad(m, 0.004, 0.18)
+            return fade_edges([(0.8 * a + 0.2 * b) * c for a, b, c in zip(tone, tone2, e)], 0.004, 0.03)
+        return self.get(("bass", freq, seconds), make)
+
+    def pluck(self, freq, seconds=0.2):
+        def make():
+            m = n_samples(seconds)
+            tone = lowpass(osc(freq, seconds, "square"), 1400.0)
+            return fade_edges(mul(tone, env_ad(m, 0.003, 0.06)), 0.003, 0.02)
+        return self.get(("pluck", freq, seconds), make)
+
+    def pad(self, freq, seconds):
+        # soft organ-like chord tone: slow swell, slight detune for width
+        def make():
+            m = n_samples(seconds)
+            a = osc(freq, seconds)
+            b = osc(freq * 1.004, seconds, "triangle")
+            e = env_shape(m, [(0.0, 0.0), (seconds * 0.3, 1.0), (seconds * 0.75, 0.7), (seconds, 0.0)])
+            return [(0.7 * x + 0.3 * y) * g for x, y, g in zip(a, b, e)]
+        return self.get(("pad", freq, seconds), make)
+
+    def hat(self, variant):
+        def make():
+            m = n_samples(0.05)
+            h = highpass(white(self.rng, m), 6000.0)
+            return fade_edges(mul(h, env_ad(m, 0.0005, 0.012)), 0.0005, 0.005)
+        return self.get(("hat", variant), make)
+
+    def kick(self):
+        def make():
+            d = 0.18
+            m = n_samples(d)
+            tone = osc(lambda t: 55.0 + 90.0 * math.exp(-t * 40.0), d)
+            return fade_edges(mul(tone, env_ad(m, 0.001, 0.06)), 0.001, 0.02)
+        return self.get(("kick",), make)
+
+
+# the rhythm of a melody bar, in eighths: which of the eight get a note
+RHYTHMS = [
+    (0, 1, 2, 3, 4, 5, 6),
+    (0, 2, 3, 4, 6),
+    (0, 1, 2, 4, 5, 6, 7),
+    (0, 2, 4, 5, 6),
+    (0, 3, 4, 6, 7),
+    (0, 1, 2, 3, 4, 5, 6, 7),
+]
+
+
+def melody_bar(rng, chord, rhythm, low, high, start):
+    """A walk over the chord's tones with steps between, kept in [low, high]."""
+    tones = CHORDS[chord][1]
+    notes = []
+    d = start
+    for k, e8 in enumerate(rhythm):
+        if e8 % 2 == 0:
+            # on the beat: the nearest chord tone (in any octave) to where the walk is
+            options = [t + 7 * o for t in tones for o in (-1, 0, 1) if low <= t + 7 * o <= high]
+            d = min(options, key=lambda t: (abs(t - d), rng.random()))
+        else:
+            d = max(low, min(high, d + rng.choice((-1, 1, 1, 2, -2))))
+        notes.append((e8, d))
+        if k == len(rhythm) - 1:
+            continue
+        d += rng.choice((-2, -1, 1, 2, 3))
+    return notes, d
+
+
+def build_track(rng, bpm, sections, parts):
+    """sections: list of (chords of each bar, section style). Returns a loop buffer."""
+    v = Voices(rng)
+    beat = int(round(SR * 60.0 / bpm))
+    eighth = beat // 2
+    bars = sum(len(c) for c, _ in sections)
+    n = beat * 4 * bars
+    buf = [0.0] * n
+    bar = 0
+    motifs = {}
+    walk = 9
+    for chords, style in sections:
+        lead = parts[style]
+        # one melody per section style, reused with small changes when the style comes back
+        key = style
+        fresh = key not in motifs
+        if fresh:
+            motifs[key] = []
+        for i, chord in enumerate(chords):
+            base = bar * 4 * beat
+            root, triad = CHORDS[chord]
+            # melody
+            if lead.get("melody", 0.0) > 0:
+                if fresh or i >= len(motifs[key]):
+                    rhythm = RHYTHMS[rng.randrange(len(RHYTHMS))]
+                    notes, walk = melody_bar(rng, chord, rhythm, lead["low"], lead["high"], walk)
+                    motifs[key].append(notes)
+                else:
+                    notes = list(motifs[key][i])
+                    if rng.random() < 0.5:
+                        # vary the bar's end: a new last note from the chord
+                        e8, d = notes[-1]
+                        notes[-1] = (e8, d + rng.choice((-2, 2, 7 if d + 7 <= lead["high"] + 3 else -7)))
+                up = 7 * lead.get("octave", 0)
+                for e8, d in notes:
+                    f = note_hz(scale_note(d + up))
+                    mix_wrapped(buf, gain(v.marimba(f, lead.get("ring", 0.7), lead.get("tau", 0.35)), lead["melody"]),
+                                base + e8 * eighth)
+            # bass: root and fifth, the octave jump on beat three
+            if lead.get("bass", 0.0) > 0:
+                fr = note_hz(root)
+                pattern = lead.get("bass_pattern", (1.0, 1.5, 2.0, 1.5))
+                for q, ratio in enumerate(pattern):
+                    if ratio:
+                        mix_wrapped(buf, gain(v.bass(fr * ratio), lead["bass"]), base + q * beat)
+            if lead.get("pluck", 0.0) > 0:
+                for q in (1, 3):
+                    for d in triad:
+                        mix_wrapped(buf, gain(v.pluck(note_hz(scale_note(d))), lead["pluck"]), base + q * beat + eighth)
+            if lead.get("pad", 0.0) > 0:
+                for d in triad:
+                    mix_wrapped(buf, gain(v.pad(note_hz(scale_note(d - 7)), 4 * beat / SR * 1.05), lead["pad"]), base)
+            if lead.get("hats", 0.0) > 0:
+                for e8 in range(8):
+                    g = lead["hats"] if e8 % 2 else lead["hats"] * 0.5
+                    mix_wrapped(buf, gain(v.hat(e8 % 3), g), base + e8 * eighth)
+            if lead.get("kick", 0.0) > 0:
+                for q in (0, 2):
+                    mix_wrapped(buf, gain(v.kick(), lead["kick"]), base + q * beat)
+            bar += 1
+    return remove_dc(buf)
+
+
+def make_music_play(rng):
+    # the mission's tune: 28 bars at 100 bpm (67.2 s) in six sections before it comes round
+    parts = {
+        "A": {"melody": 0.5, "low": 7, "high": 13, "bass": 0.45, "pluck": 0.06, "hats": 0.05},
+        "A2": {"melody": 0.45, "low": 7, "high": 13, "octave": 0, "bass": 0.45, "pluck": 0.06, "hats": 0.05, "kick": 0.25},
+        "B": {"melody": 0.45, "low": 9, "high": 15, "bass": 0.4, "pluck": 0.07, "hats": 0.06, "kick": 0.3,
+              "bass_pattern": (1.0, 2.0, 1.5, 2.0)},
+        "C": {"melody": 0.4, "low": 5, "high": 11, "ring": 1.1, "tau": 0.55, "bass": 0.35, "pad": 0.05,
+              "bass_pattern": (1.0, 0, 1.5, 0)},
+    }
+    sections = [
+        (["C", "Am", "F", "G"], "A"),
+        (["C", "Am", "F", "G"], "A"),
+        (["F", "G", "Em", "Am"], "B"),
+        (["Dm", "G", "C", "Am"], "C"),
+        (["C", "Am", "F", "G"], "A2"),
+        (["F", "G", "Em", "Am"], "B"),
+        (["Dm", "Em", "F", "G"], "A2"),
+    ]
+    return build_track(rng, 100, sections, parts)
+
+
+def make_music_menu(rng):
+    # the menus' tune: calmer, 20 bars at 84 bpm (57 s), chords on a soft pad
+    parts = {
+        "A": {"melody": 0.35, "low": 7, "high": 12, "ring": 1.0, "tau": 0.5, "bass": 0.3, "pad": 0.06,
+              "bass_pattern": (1.0, 0, 1.5, 0)},
+        "B": {"melody": 0.3, "low": 9, "high": 14, "ring": 1.0, "tau": 0.5, "bass": 0.3, "pad": 0.07, "hats": 0.025,
+              "bass_pattern": (1.0, 0, 1.5, 2.0)},
+        "C": {"melody": 0.0, "low": 7, "high": 12, "bass": 0.3, "pad": 0.08, "pluck": 0.04,
+              "bass_pattern": (1.0, 0, 0, 0)},
+    }
+    sections = [
+        (["C", "F", "Am", "G"], "A"),
+        (["F", "C", "Dm", "G"], "B"),
+        (["C", "F", "Am", "G"], "A"),
+        (["Am", "F", "C", "G"], "C"),
+        (["F", "C", "Dm", "G"], "B"),
+    ]
+    return build_track(rng, 84, sections, parts)
+
+
 # file, builder, kind, what it is, the game's clip name (None: used by file)
 CLIPS = [
     ("stick.wav", make_stick, "fx", "a wooden bar sliding in its slot, ending in a soft knock", "_stick"),
@@ -690,7 +936,10 @@ CLIPS = [
     ("coin_tick.wav", make_coin_tick, "fx", "tiny coin tick for counters", None),
     ("coin_spread.wav", make_coin_spread, "fx", "softer tick for coins bursting out", None),
     ("lava_loop.wav", make_lava_loop, "loop", "seamless 3 s loop of bubbling lava", None),
+    ("water_loop.wav", make_water_loop, "loop", "seamless 2.5 s loop of soft pouring water, its level set by the drops in motion", None),
     ("music_loop.wav", make_music_loop, "music", "cheerful background music, seamless loop", None),
+    ("music_play.wav", make_music_play, "music", "the missions' tune, 67 s in seven sections before it loops", None),
+    ("music_menu.wav", make_music_menu, "music", "the menus' calmer tune on a soft pad, 57 s before it loops", None),
 ]
 
 

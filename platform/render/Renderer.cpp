@@ -20,6 +20,7 @@
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiPainter.h"
+#include "platform/render/WindowFit.h"
 #include "platform/render/WorldPainter.h"
 #include "platform/sdk/Toast.h"
 #include "platform/ui/EventSystem.h"
@@ -60,8 +61,11 @@ Renderer::Renderer(Options options) : options_(std::move(options)), debugPhysics
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
     } else {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.windowWidth,
-                                   options_.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        // The first window fits the desktop (coin bar and banner on screen), shrunk if need be.
+        SDL_Rect usable{0, 0, options_.windowWidth, options_.windowHeight + WindowFit::kTitleBar};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        SDL_Rect at = WindowFit::firstWindow(usable, options_.windowWidth, options_.windowHeight);
+        window_ = SDL_CreateWindow(options_.title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_) {
             // No vsync: the application paces the frames.
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -141,14 +145,24 @@ void Renderer::drawFrame() {
     WorldView view = viewOf(cam);
     const SceneManager* scenes = Application::exists() ? &Application::current().scenes() : nullptr;
     sprites_->pump();
-    if (scenes && sprites_->async() && scenes->loadCount() != warmedLoad_) {
-        // A scene came in: its sprites are made on the worker while the cover hides it.
-        warmedLoad_ = scenes->loadCount();
-        for (Scene* s : scenes->loadedScenes())
-            for (auto& root : s->roots()) {
-                world_->warm(*root, view);
-                ui_->warm(*root);
-            }
+    if (scenes && sprites_->async()) {
+        // A scene came in: its sprites are made on the worker while the cover hides it. Going
+        // through its objects takes a few milliseconds a frame.
+        if (scenes->loadCount() != warmedLoad_) {
+            warmedLoad_ = scenes->loadCount();
+            warmWalk_.clear();
+            for (Scene* s : scenes->loadedScenes())
+                for (auto& root : s->roots()) warmWalk_.emplace_back(root.get());
+        }
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+        while (!warmWalk_.empty() && std::chrono::steady_clock::now() < until) {
+            SceneObject* o = warmWalk_.back().get();
+            warmWalk_.pop_back();
+            if (!o) continue;
+            world_->warm(*o, view);
+            ui_->warm(*o);
+            for (auto& ch : o->children()) warmWalk_.emplace_back(ch.get());
+        }
     }
 
     // What a layer hides completely is not drawn: under a full-screen ad, under the cover, or
@@ -195,16 +209,14 @@ SDL_Rect Renderer::letterbox() const {
     return {(ow - w) / 2, (oh - h) / 2, w, h};
 }
 
-Vec2 Renderer::windowToScreen(Vec2 p) const {
+std::optional<Vec2> Renderer::windowToScreen(Vec2 p, bool clampToEdge) const {
     if (!window_) return p;
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     // Window coordinates to output pixels (they differ on high-density screens), then into the box.
     Vec2 px{p.x * ow / std::max(1, ww), p.y * oh / std::max(1, wh)};
-    SDL_Rect box = letterbox();
-    Vec2 s{(px.x - box.x) * kWidth / box.w, (px.y - box.y) * kHeight / box.h};
-    return {std::clamp(s.x, 0.0f, static_cast<float>(kWidth)), std::clamp(s.y, 0.0f, static_cast<float>(kHeight))};
+    return WindowFit::toScreen(px, letterbox(), static_cast<float>(kWidth), static_cast<float>(kHeight), clampToEdge);
 }
 
 void Renderer::present() {
@@ -253,28 +265,31 @@ bool Renderer::pollEvents() {
             case SDL_MOUSEBUTTONUP:
                 // Touches come as fingers below; their mouse copies are skipped.
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_) break;
-                mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
-                feedPointer(e.type, windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+                // A press in the bars is no press; a release ends the press wherever it is.
+                if (e.type == SDL_MOUSEBUTTONUP && !mouseDown_) break;
+                if (auto at = windowToScreen({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, mouseDown_)) {
+                    mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
+                    feedPointer(e.type, *at);
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-                feedPointer(e.type, windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+                if (auto at = windowToScreen({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, mouseDown_))
+                    feedPointer(e.type, *at);
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                // The first finger down is the pointer until it lifts; others are ignored.
-                if (e.type == SDL_FINGERDOWN) {
-                    if (fingerDown_ || mouseDown_) break;
-                    fingerDown_ = true;
-                    finger_ = e.tfinger.fingerId;
-                } else if (!fingerDown_ || e.tfinger.fingerId != finger_) {
-                    break;
-                }
-                if (e.type == SDL_FINGERUP) fingerDown_ = false;
+                // The first finger down on the game screen is the pointer until it lifts; others are ignored.
                 int ww = 1, wh = 1;
                 if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-                feedPointer(e.type, windowToScreen({e.tfinger.x * ww, e.tfinger.y * wh}));
+                const bool down = e.type == SDL_FINGERDOWN;
+                if (down ? (fingerDown_ || mouseDown_) : (!fingerDown_ || e.tfinger.fingerId != finger_)) break;
+                auto at = windowToScreen({e.tfinger.x * ww, e.tfinger.y * wh}, !down);
+                if (!at) break;
+                if (down) finger_ = e.tfinger.fingerId;
+                fingerDown_ = e.type != SDL_FINGERUP;
+                feedPointer(e.type, *at);
                 break;
             }
             default: break;
@@ -311,14 +326,16 @@ Color Renderer::pixel(const SDL_Surface& screen, int x, int y) {
     return Color::rgb(r, g, b, a);
 }
 
-bool Renderer::screenshot(const std::filesystem::path& file) {
+void Renderer::settleSprites() {
     drawFrame();
-    // A shot shows every sprite: what is still being made is waited for (a few rounds, as a
-    // sprite made at last may call for a larger one).
     for (int round = 0; round < 4 && sprites_->pendingCount() > 0; ++round) {
         sprites_->finish();
         drawFrame();
     }
+}
+
+bool Renderer::screenshot(const std::filesystem::path& file) {
+    settleSprites();  // a shot shows every sprite
     Surface shot = capture();
     if (!shot) return false;
     std::error_code ec;

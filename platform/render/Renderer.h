@@ -4,16 +4,19 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Math.h"
+#include "platform/engine/Ref.h"
 
 namespace sluice {
 
 class Painter;
+class SceneObject;
 class PhysicsDebugView;
 class Sprites;
 class TextCache;
@@ -63,6 +66,9 @@ public:
 
     /// Writes a PNG of the virtual screen as it is now (drawn afresh); false on failure (logged).
     bool screenshot(const std::filesystem::path& file);
+    /// Draws afresh until every sprite the screen asks for is made (a few rounds, as a sprite made
+    /// at last may call for a larger one); the worker's sprites are otherwise made as it gets to them.
+    void settleSprites();
     struct SurfaceFree {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
@@ -85,8 +91,9 @@ public:
     bool headless() const { return options_.headless; }
     /// Where the virtual screen sits in the window, in window pixels.
     SDL_Rect letterbox() const;
-    /// A window point (window coordinates) in virtual screen px.
-    Vec2 windowToScreen(Vec2 windowPoint) const;
+    /// A window point (window coordinates) in virtual screen px; nothing for a point in the bars,
+    /// unless `clampToEdge` (then the nearest edge of the screen).
+    std::optional<Vec2> windowToScreen(Vec2 windowPoint, bool clampToEdge = false) const;
 
     SDL_Renderer* sdl() const { return renderer_; }
     Sprites& sprites() { return *sprites_; }
@@ -125,6 +132,7 @@ private:
     };
     std::vector<OverlayEntry> overlays_;
     unsigned warmedLoad_ = 0;
+    std::vector<Ref<SceneObject>> warmWalk_;  // objects of a new scene still to look at
     int overlayCount_ = 0;
     bool debugPhysics_ = false;
     bool paused_ = false;

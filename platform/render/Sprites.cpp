@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -115,7 +116,7 @@ const SpriteFileInfo& fileInfo(const std::string& name) {
 }
 // Textures of at least this many texels keep their runs.
 constexpr int kRunsFrom = 256 * 256;
-constexpr int kRunTile = 64;
+constexpr int kRunTile = 32;
 
 // The texture in tiles of kRunTile px, each empty, solid or mixed; side by side tiles of one
 // kind join. Empty ones are left out.
@@ -290,10 +291,22 @@ void Sprites::pump() {
         inFlight_.erase(p.key);
         install(std::move(p));
     }
+    // Reading a sprite's file the first time takes a while: a few milliseconds of it a frame.
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    while (!warmQueue_.empty() && std::chrono::steady_clock::now() < until) {
+        Warm w = std::move(warmQueue_.front());
+        warmQueue_.pop_front();
+        lookup(w.name, w.w, w.h, true);
+    }
 }
 
 void Sprites::finish() {
     if (!worker_) return;
+    while (!warmQueue_.empty()) {
+        Warm w = std::move(warmQueue_.front());
+        warmQueue_.pop_front();
+        lookup(w.name, w.w, w.h, true);
+    }
     worker_->waitIdle();
     pump();
 }
@@ -314,12 +327,13 @@ SpriteImage Sprites::image(Lru::iterator it) {
 SpriteImage Sprites::get(const std::string& name, float w, float h) { return lookup(name, w, h, false); }
 
 void Sprites::warm(const std::string& name, float w, float h) {
-    if (async() && !flatColour(name)) lookup(name, w, h, true);
+    if (async() && !name.empty()) warmQueue_.push_back({name, w, h});
 }
 
 SpriteImage Sprites::lookup(const std::string& name, float w, float h, bool warmOnly) {
     const SpriteFileInfo& info = fileInfo(name);
     Vec2 nat = info.size;
+    if (warmOnly && info.flat) return {};
     if (nat.x <= 0 || nat.y <= 0) {
         if (!warmOnly && missingLogged_.insert(name).second)
             Log::write("Sprite missing: " + (name.empty() ? std::string("(none)") : name));

@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <deque>
 #include <list>
 #include <memory>
 #include <set>
@@ -63,15 +64,16 @@ public:
 
     /// The sprite for drawing at w x h px; empty when the sprite is missing (logged once).
     SpriteImage get(const std::string& name, float w, float h);
-    /// Makes the texture get() would need for w x h, without drawing (asynchronous only).
+    /// Makes the texture get() would need for w x h, without drawing (asynchronous only): noted
+    /// now, looked at by pump() a few milliseconds' worth a frame.
     void warm(const std::string& name, float w, float h);
 
     void setAsync(bool on);
     bool async() const { return worker_ != nullptr; }
     /// Takes in what the worker has rasterised; the renderer calls it every frame.
     void pump();
-    /// Rasterisations asked for and not yet taken in.
-    std::size_t pendingCount() const { return inFlight_.size(); }
+    /// Rasterisations asked for (or noted by warm()) and not yet taken in.
+    std::size_t pendingCount() const { return inFlight_.size() + warmQueue_.size(); }
     /// Waits for the worker, then takes everything in.
     void finish();
     /// SVG rasterisations so far.
@@ -111,6 +113,11 @@ private:
     std::unordered_map<std::string, std::string> svgText_;  // file contents, read once
     std::set<std::string> missingLogged_;
     std::set<std::string> inFlight_;  // keys the worker is making
+    struct Warm {
+        std::string name;
+        float w, h;
+    };
+    std::deque<Warm> warmQueue_;
     std::unique_ptr<Worker> worker_;
     long rasterisations_ = 0;
     std::size_t bytes_ = 0;

@@ -63,16 +63,20 @@ bool UiPainter::covers(const SceneObject& o) const {
         }
     if (!image || image->imageType() != Image::Type::Simple) return false;
     const std::string& name = image->sprite().name;
-    std::optional<Color> flat = name.empty() ? std::optional<Color>(Color::white()) : Sprites::flatColour(name);
-    if (!flat || Painter::toSdl({0, 0, 0, flat->a * image->drawColor().a}).a != 255) return false;
     if (!name.empty() && image->preserveAspect()) return false;
     auto frame = RectTransform::frameOf(o);
     if (!frame) return false;
     ScreenRect r = frame->screenRect();
-    return r.rotation == 0 && r.x <= 0 && r.y <= 0 && r.x + r.w >= Input::kScreenWidth && r.y + r.h >= Input::kScreenHeight;
+    // Within half a pixel: the fill is made on whole pixels.
+    if (r.rotation != 0 || r.x > 0.5f || r.y > 0.5f || r.x + r.w < Input::kScreenWidth - 0.5f ||
+        r.y + r.h < Input::kScreenHeight - 0.5f)
+        return false;
+    std::optional<Color> flat = name.empty() ? std::optional<Color>(Color::white()) : Sprites::flatColour(name);
+    return flat && Painter::toSdl({0, 0, 0, flat->a * image->drawColor().a}).a == 255;
 }
 
 void UiPainter::warm(const SceneObject& o) {
+    if (!o.getComponent<RectTransform>()) return;
     for (auto& c : o.components()) {
         auto* image = dynamic_cast<const Image*>(c.get());
         if (!image || image->sprite().name.empty()) continue;
@@ -88,7 +92,6 @@ void UiPainter::warm(const SceneObject& o) {
             sprites_.warm(name, r.w * (box.u1 - box.u0), r.h * (box.v1 - box.v0));
         }
     }
-    for (auto& ch : o.children()) warm(*ch);
 }
 
 UiPainter::Box UiPainter::boxOf(const Image& image, const RectTransform::Frame& frame) {

@@ -30,8 +30,8 @@ public:
     /// cover, a loading screen): paint() then starts there, and nothing below needs drawing.
     bool prepare(const EventSystem& events);
     void paint();
-    /// Asks the sprite cache for what the images of `o` and its children (active or not) will
-    /// need, so that opening a panel finds them made.
+    /// Asks the sprite cache for what the images of `o` (active or not) will need, so that
+    /// opening a panel finds them made.
     void warm(const SceneObject& o);
     void drawObject(const SceneObject& o);
     void drawImage(const Image& image, const RectTransform::Frame& frame);

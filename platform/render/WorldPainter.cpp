@@ -143,8 +143,9 @@ bool WorldPainter::covers(const SpriteRenderer& sr, const WorldView& view) {
     if (sr.drawMode() == SpriteRenderer::DrawMode::Tiled || Painter::toSdl(sr.color()).a != 255 || !Sprites::exists(name))
         return false;
     Placed p = place(sr, view);
-    if (p.degrees != 0 || p.centre.x - p.w * 0.5f > 0 || p.centre.y - p.h * 0.5f > 0 ||
-        p.centre.x + p.w * 0.5f < Input::kScreenWidth || p.centre.y + p.h * 0.5f < Input::kScreenHeight)
+    // Within half a pixel: a sprite at its own size goes on whole pixels.
+    if (p.degrees != 0 || p.centre.x - p.w * 0.5f > 0.5f || p.centre.y - p.h * 0.5f > 0.5f ||
+        p.centre.x + p.w * 0.5f < Input::kScreenWidth - 0.5f || p.centre.y + p.h * 0.5f < Input::kScreenHeight - 0.5f)
         return false;
     if (auto flat = Sprites::flatColour(name)) return Painter::toSdl(*flat).a == 255;
     return sprites_.get(name, p.w, p.h).opaque;
@@ -161,7 +162,7 @@ void WorldPainter::drawSprite(const SpriteRenderer& sr, const WorldView& view) {
 }
 
 void WorldPainter::warm(const SceneObject& o, const WorldView& view) {
-    if (o.getComponent<Canvas>()) return;
+    if (o.getComponentInParent<Canvas>()) return;
     for (auto& c : o.components()) {
         if (auto* sr = dynamic_cast<const SpriteRenderer*>(c.get())) {
             const std::string& name = sr->sprite().name;
@@ -184,7 +185,6 @@ void WorldPainter::warm(const SceneObject& o, const WorldView& view) {
                 sprites_.warm(p.sprite.name, std::fabs(p.size.x) * view.pixelsPerUnit, std::fabs(p.size.y) * view.pixelsPerUnit);
         }
     }
-    for (auto& ch : o.children()) warm(*ch, view);
 }
 
 // Whole tiles at the sprite's natural size from the top left of the box; the last row and column

@@ -37,8 +37,8 @@ public:
     /// (the backdrop): paint() then starts there, and the screen needs no clearing.
     bool prepare(const SceneManager& scenes, const WorldView& view);
     void paint(const WorldView& view, float time);
-    /// Asks the sprite cache for what the sprites and characters of `o` and its children
-    /// (active or not) will need at their present places.
+    /// Asks the sprite cache for what the sprites and characters of `o` (active or not) will
+    /// need at their present places.
     void warm(const SceneObject& o, const WorldView& view);
 
     /// Particles of an effect, in world units (with `view`) or screen px (without).

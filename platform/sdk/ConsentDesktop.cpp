@@ -71,9 +71,9 @@ void ConsentDesktop::showForm(Form form, Done done) {
         r->addOverlay(kFormOverlay, [](SDL_Renderer* sdl, float scale) {
             ServiceOverlayPainter p(sdl, scale);
             p.fill({0, 0, Input::kScreenWidth, Input::kScreenHeight}, Color::rgb(0, 0, 0, 170));
-            p.fill({80, 460, 920, 1140}, Color::rgb(250, 250, 250));
-            p.label({120, 500, 840, 120}, "TEST CONSENT FORM", 56, Color::rgb(30, 30, 30), true);
-            p.label({120, 660, 840, 440},
+            p.fill({80, 600, 920, 840}, Color::rgb(250, 250, 250));
+            p.label({120, 640, 840, 110}, "TEST CONSENT FORM", 56, Color::rgb(30, 30, 30), true);
+            p.label({120, 760, 840, 220},
                     "This game and its partners would like to use your data to show ads that suit you. You can change your choice later.",
                     40, Color::rgb(60, 60, 60));
             p.fill(kConsentButton, Color::rgb(40, 120, 220));

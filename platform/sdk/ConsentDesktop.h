@@ -16,8 +16,8 @@ namespace sluice {
 /// with two buttons; headless it is answered by `consent.headlessAnswer` ("wait": by a tap).
 class ConsentDesktop final : public Consent {
 public:
-    static constexpr ServiceOverlayPainter::Box kConsentButton{140, 1180, 800, 150};
-    static constexpr ServiceOverlayPainter::Box kDeclineButton{140, 1380, 800, 150};
+    static constexpr ServiceOverlayPainter::Box kConsentButton{140, 1020, 800, 150};
+    static constexpr ServiceOverlayPainter::Box kDeclineButton{140, 1220, 800, 150};
 
     explicit ConsentDesktop(ServicesSettings::ConsentPart settings);
     ~ConsentDesktop() override;

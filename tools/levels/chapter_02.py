@@ -4,6 +4,7 @@ Two or three pins whose order decides: water before lava, the gate only after th
 cooled, a pin blocked by another pin, coins that must not meet lava, a first chest. Each
 mission's comment says its idea, how it is won and how it is lost.
 """
+import math
 
 F = -6.0  # the top of the main floor
 
@@ -47,7 +48,6 @@ def ground(L, x0, x1, depth=0.6):
 
 def build(L):
     types = {}
-    actions = {}
 
     # 11. A chest over lava (the chapter's hint). A chest hangs on a rope over a lava pit in
     # front of the hero; a cup of water hangs higher up, beside it. Won: water first, and the
@@ -65,7 +65,6 @@ def build(L):
         L.hints(2.0, L.inst("Tut_Swipe_Left", "Water Hint", list(W)),
                 L.inst("Tut_Tap", "Rope Hint", [R[0], R[1] - 1.5])),
     ])
-    actions[11] = {"water": L.pull(0, W, "left"), "rope": L.tap(0, R[0], R[1] - 1.5)}
     L.replay(11, "win", [L.pull(1.0, W, "left"), L.tap(5.0, R[0], R[1] - 1.5)])
     L.replay(11, "lose", [L.tap(1.0, R[0], R[1] - 1.5)])
     types[11] = "BIG_COIN"
@@ -88,7 +87,6 @@ def build(L):
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.inst("Chest", "Chest", [3.2, F + 0.53]),
     ])
-    actions[12] = {"water": L.pull(0, W, "right"), "gate": L.pull(0, G, "down")}
     L.replay(12, "win", [L.pull(1.0, W, "right"), L.pull(3.5, G, "down")])
     L.replay(12, "lose", [L.pull(1.0, G, "down")])
     types[12] = "BIG_COIN"
@@ -110,7 +108,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 3.4, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 50),
     ])
-    actions[13] = {"lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
     L.replay(13, "win", [L.pull(1.0, Lv, "right"), L.pull(3.5, W, "left"), L.pull(6.5, G, "down")])
     L.replay(13, "lose", [L.pull(1.0, W, "left"), L.pull(3.5, Lv, "right"), L.pull(5.0, G, "down")])
     types[13] = "COIN"
@@ -130,7 +127,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 26),
     ])
-    actions[14] = {"coins": L.pull(0, C, "right"), "lava": L.pull(0, Lv, "right"), "water": L.pull(0, W, "right")}
     L.replay(14, "win", [L.pull(1.0, Lv, "right"), L.pull(3.0, W, "right"), L.pull(5.0, C, "right")])
     L.replay(14, "lose", [L.pull(1.0, Lv, "right"), L.pull(3.0, C, "right")])
     types[14] = "COIN"
@@ -150,7 +146,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 26),
     ])
-    actions[15] = {"water": L.pull(0, W, "left"), "cell": L.pull(0, H, "left")}
     L.replay(15, "win", [L.pull(1.0, W, "left"), L.pull(3.5, H, "left")])
     L.replay(15, "lose", [L.pull(1.0, H, "left")])
     types[15] = "PRINCESS"
@@ -176,7 +171,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 26),
     ])
-    actions[16] = {"water": L.pull(0, W, "left"), "lava": L.pull(0, (P[0] + 1.0, P[1]), "right")}
     L.replay(16, "win", [L.pull(1.0, W, "left"), L.pull(3.5, (P[0] + 1.0, P[1]), "right")])
     L.replay(16, "lose", [L.pull(1.0, (P[0] + 1.0, P[1]), "right")])
     types[16] = "GOBLIN"
@@ -197,7 +191,6 @@ def build(L):
         *cup(L, "Chest Cup", C[0], C[1], 2.0, 1.6, (-1, 0), (False, False)),
         L.inst("Chest", "Chest", [C[0] + 0.3, C[1] + 0.67]),
     ])
-    actions[17] = {"water": L.pull(0, W, "left"), "lava": L.pull(0, Lv, "left"), "chest": L.pull(0, C, "left")}
     L.replay(17, "win", [L.pull(1.0, W, "left"), L.pull(3.0, Lv, "left"), L.pull(5.0, C, "left")])
     L.replay(17, "lose", [L.pull(1.0, W, "left"), L.pull(2.0, Lv, "left"), L.pull(2.3, C, "left")])
     types[17] = "BIG_COIN"
@@ -219,8 +212,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 30),
     ])
-    actions[18] = {"water": L.pull(0, W, "right"), "bridge": L.pull(0, (B[0] + 1.0, B[1]), "right"),
-                   "gate": L.pull(0, G, "down")}
     L.replay(18, "win", [L.pull(1.0, W, "right"), L.pull(3.5, (B[0] + 1.0, B[1]), "right"), L.pull(5.5, G, "down")])
     L.replay(18, "lose", [L.pull(1.0, (B[0] + 1.0, B[1]), "right")])
     types[18] = "PRINCESS"
@@ -230,7 +221,6 @@ def build(L):
     # hero's gate. Won: tap the bar (it slides down the shelf and opens the hole), then the
     # water, which now drops through onto the lava, then the gate. Lost: the water first: it
     # runs past the hole into the tank, the lava stays hot and the gate walks him into it.
-    import math
     tilt = 10.0
     k, c, sn = math.tan(math.radians(tilt)), math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
     x0, y0 = -1.0, 0.2  # the low end of the shelf's top
@@ -260,7 +250,6 @@ def build(L):
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0), (True, False)),
         L.pool("Water", W[0], W[1] + 0.9, 22),
     ])
-    actions[19] = {"bar": L.tap(0, box[0], box[1]), "water": L.pull(0, W, "left"), "gate": L.pull(0, G, "down")}
     L.replay(19, "win", [L.tap(1.0, box[0], box[1]), L.pull(2.0, W, "left"), L.pull(5.0, G, "down")])
     L.replay(19, "lose", [L.pull(1.0, W, "left"), L.pull(4.0, G, "down")])
     types[19] = "COIN"
@@ -289,11 +278,8 @@ def build(L):
         *cup(L, "Decoy Cup", D[0], D[1], 2.0, 1.6, (-1, 0), (False, True)),
         L.inst("Lava_Pool", "Decoy Lava Pool", [D[0], D[1] + 0.9], [L.s("Liquid_Instantiator", "sizeOfLiquid", 16)]),
     ])
-    actions[20] = {"lava": L.pull(0, Lv, "left"), "tank": L.pull(0, W, "down"), "gate": L.pull(0, G, "down"),
-                   "decoy": L.pull(0, D, "left")}
     L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, W, "down"), L.pull(6.0, G, "down")])
     L.replay(20, "lose", [L.pull(1.0, D, "left")])
     types[20] = "COIN"
 
-    build.actions = actions
     return types
