@@ -92,9 +92,10 @@ def build(L):
         L.wall("Shelf Wall", 1.55, SH[1] + 0.14, SH[1] + 1.6, 0.3),
         pin(L, "Shelf Pin", SH[0], SH[1], 3.4, (1, 0)),
         L.wall("Heap Cup Wall", 1.65, BR[1] + 0.17, 5.5, 0.3),
-        L.floor("Heap Cup Floor", 4.0, 4.8, BR[1] + 0.17, 0.34),
+        # No wider than the bar's slide, so every coin drops when it goes.
+        L.wall("Heap Cup Right", 3.75, BR[1] - 0.17, 5.5, 0.3),
         bar("Heap Bar", BR[0], BR[1]),
-        inst("Coin_Spawner", "Coin Spawner", [3.2, 4.6], [s("Mission_Instantiation", "totalCoin", 16)]),
+        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 14)]),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.4, F),
     ])
