@@ -55,26 +55,29 @@ def build(L):
         return inst("Bar", name, [x, y])
 
     # 61. Breather, the cascade (hints in order): water waits at the top of the screen, an
-    # empty cup hangs under it, and a lava pit lies between the hero's gate and the coins.
+    # empty cup hangs under it, and a lava pit lies between the hero's gate and a coin heap.
     # Won: the top pin drops the water into the middle cup, the middle pin passes it on into
     # the pit, which sets, then the gate. Lost: the gate before the pit has set walks the hero
     # into the lava.
     T, M, G = (0.8, 3.4), (0.8, -0.8), (-0.9, F + 1.0)
-    L.mission(61, ground(L, -0.4, 2.0) + [
+    # The heap lies in a shallow dip, so no coin rolls into the pit before the hero comes.
+    L.mission(61, ground(L, -0.4, 2.0)[:-1] + [
+        L.floor("Floor Right", 2.0, 3.2, F, 1.0),
+        L.floor("Heap Dip", 3.2, 5, F - 0.6, 0.4),
         L.pool("Lava", 0.8, F - 0.3, 22),
         *cup(L, "Top Cup", T[0], T[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", T[0], T[1] + 0.9, 22),
         *cup(L, "Middle Cup", M[0], M[1], 2.0, 2.0, (1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-1.7, F),
-        L.coin("Coin 1", 3.3, F + 0.3), L.coin("Coin 2", 4.0, F + 0.3, "Stack"),
+        inst("Coin_Spawner", "Coin Spawner", [4.1, F - 0.1], [s("Mission_Instantiation", "totalCoin", 8)]),
         L.hints(2.0, inst("Tut_Swipe_Left", "Top Hint", list(T)),
                 inst("Tut_Swipe", "Middle Hint", list(M)),
                 inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
     ])
-    L.replay(61, "win", [L.pull(1.0, T, "left"), L.pull(4.0, M, "right"), L.pull(8.0, G, "down")])
+    L.replay(61, "win", [L.pull(1.0, T, "left"), L.pull(6.0, M, "right"), L.pull(11.5, G, "down")])
     L.replay(61, "lose", [L.pull(1.0, G, "down")])
-    types[61] = "COIN"
+    types[61] = "BIG_COIN"
 
     # 62. Keep the heap out of the lava: a coin heap sits high on a bar, a shelf pin catches it
     # halfway down, and under the shelf lies a lava pit the hero must enter to fetch it; water
@@ -89,9 +92,10 @@ def build(L):
         L.wall("Shelf Wall", 1.55, SH[1] + 0.14, SH[1] + 1.6, 0.3),
         pin(L, "Shelf Pin", SH[0], SH[1], 3.4, (1, 0)),
         L.wall("Heap Cup Wall", 1.65, BR[1] + 0.17, 5.5, 0.3),
-        L.floor("Heap Cup Floor", 4.0, 4.8, BR[1] + 0.17, 0.34),
+        # No wider than the bar's slide, so every coin drops when it goes.
+        L.wall("Heap Cup Right", 3.75, BR[1] - 0.17, 5.5, 0.3),
         bar("Heap Bar", BR[0], BR[1]),
-        inst("Coin_Spawner", "Coin Spawner", [3.2, 4.6], [s("Mission_Instantiation", "totalCoin", 16)]),
+        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 14)]),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.4, F),
     ])
