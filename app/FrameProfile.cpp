@@ -10,6 +10,8 @@ void FrameProfile::record(double ms, std::size_t textureBytes) {
     peakBytes_ = std::max(peakBytes_, textureBytes);
 }
 
+void FrameProfile::noteTextures(std::size_t textureBytes) { peakBytes_ = std::max(peakBytes_, textureBytes); }
+
 double FrameProfile::mean() const {
     return ms_.empty() ? 0 : std::accumulate(ms_.begin(), ms_.end(), 0.0) / static_cast<double>(ms_.size());
 }

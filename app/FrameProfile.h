@@ -7,6 +7,8 @@
 class FrameProfile final {
 public:
     void record(double ms, std::size_t textureBytes);
+    /// Texture memory seen outside a timed frame (the sprites made at the end of the run).
+    void noteTextures(std::size_t textureBytes);
     std::size_t frames() const { return ms_.size(); }
     double mean() const;
     /// The frame time 95 % of the frames stay at or under (nearest rank).

@@ -273,7 +273,14 @@ int Runner::loop() {
         Log::write(std::string("Stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM"));
         return 128 + sig;
     }
-    if (options_.profile) std::printf("%s\n", profile_.line().c_str());
+    if (options_.profile) {
+        // The memory figure counts every sprite the run asked for, however far the worker got.
+        if (renderer_) {
+            renderer_->settleSprites();
+            profile_.noteTextures(renderer_->textureBytes());
+        }
+        std::printf("%s\n", profile_.line().c_str());
+    }
     if (options_.screenshot) {
         if (!screenshot(*options_.screenshot)) {
             Log::write("Could not write the screenshot " + *options_.screenshot);

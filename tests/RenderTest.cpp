@@ -762,7 +762,11 @@ TEST_F(WindowTest, DrawsLikeTheHeadlessScreen) {
     for (int i = 0; i < 20; ++i) {
         SceneObject* d = s.addRoot(std::make_unique<SceneObject>("Drop"));
         d->setLocalPosition({-1 + 0.2f * (i % 10), -4.0f + 0.2f * (i / 10)});
-        d->addComponent<LiquidDrop>()->radius = 0.12f;
+        auto* drop = d->addComponent<LiquidDrop>();
+        drop->radius = 0.12f;
+        // Seeds of their own: where the bubbles go would otherwise depend on how many drops this
+        // process made before, and a bubble's edge on a compared pixel is a pixel apart in the two.
+        drop->setSeed(0x2545f491u * static_cast<std::uint32_t>(i + 1));
     }
     for (auto& r : s.roots()) r->wakeTree();
     window->drawFrame();
@@ -773,20 +777,10 @@ TEST_F(WindowTest, DrawsLikeTheHeadlessScreen) {
     Renderer headless(o);
     headless.drawFrame();
     auto drawn = headless.capture();
-    // Averaged over 9 x 9 px: the two renderers may put the edge of a bubble a pixel apart (where
-    // the bubbles are depends on how many drops were made before).
-    auto around = [](const SDL_Surface& screen, Vec2 p) {
-        Color sum{0, 0, 0, 0};
-        for (int dy = -4; dy <= 4; ++dy)
-            for (int dx = -4; dx <= 4; ++dx) {
-                Color c = Renderer::pixel(screen, static_cast<int>(p.x) + dx, static_cast<int>(p.y) + dy);
-                sum = {sum.r + c.r / 81, sum.g + c.g / 81, sum.b + c.b / 81, 1};
-            }
-        return sum;
-    };
     for (Vec2 p : {Vec2{5, 5}, Vec2{480, 960}, Vec2{600, 960}, Vec2{540, 1360}, Vec2{450, 1370}})
-        EXPECT_TRUE(near(around(*shown, p), around(*drawn, p), 0.08f))
-            << p.x << "," << p.y << ": " << describe(around(*shown, p)) << " vs " << describe(around(*drawn, p));
+        EXPECT_TRUE(near(Renderer::pixel(*shown, p.x, p.y), Renderer::pixel(*drawn, p.x, p.y), 0.08f))
+            << p.x << "," << p.y << ": " << describe(Renderer::pixel(*shown, p.x, p.y)) << " vs "
+            << describe(Renderer::pixel(*drawn, p.x, p.y));
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ public:
     LiquidDrop();
     /// Fixed per drop for its life: picks its bubbles, crust spots and facets.
     std::uint32_t seed() const { return seed_; }
+    /// A seed of one's own: the drop then looks the same whatever drops were made before it.
+    void setSeed(std::uint32_t seed) { seed_ = seed; }
 
 private:
     std::uint32_t seed_;

@@ -326,14 +326,16 @@ Color Renderer::pixel(const SDL_Surface& screen, int x, int y) {
     return Color::rgb(r, g, b, a);
 }
 
-bool Renderer::screenshot(const std::filesystem::path& file) {
+void Renderer::settleSprites() {
     drawFrame();
-    // A shot shows every sprite: what is still being made is waited for (a few rounds, as a
-    // sprite made at last may call for a larger one).
     for (int round = 0; round < 4 && sprites_->pendingCount() > 0; ++round) {
         sprites_->finish();
         drawFrame();
     }
+}
+
+bool Renderer::screenshot(const std::filesystem::path& file) {
+    settleSprites();  // a shot shows every sprite
     Surface shot = capture();
     if (!shot) return false;
     std::error_code ec;

@@ -66,6 +66,9 @@ public:
 
     /// Writes a PNG of the virtual screen as it is now (drawn afresh); false on failure (logged).
     bool screenshot(const std::filesystem::path& file);
+    /// Draws afresh until every sprite the screen asks for is made (a few rounds, as a sprite made
+    /// at last may call for a larger one); the worker's sprites are otherwise made as it gets to them.
+    void settleSprites();
     struct SurfaceFree {
         void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
     };
