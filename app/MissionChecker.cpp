@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/LevelProbe.h"
 #include "app/MissionPlay.h"
 #include "app/MissionSolver.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 /// The cheap checks of one mission, played headless in this process: it loads; its win replay
 /// ends in one "succed" and its lose replay in one "failed_level<N>"; 30 s without a touch and

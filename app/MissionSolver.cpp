@@ -5,6 +5,8 @@
 #include <random>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "app/MissionPlay.h"
 #include "platform/engine/Replay.h"
 #include "platform/engine/Resources.h"

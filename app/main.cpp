@@ -6,6 +6,8 @@
 #include <exception>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/MissionChecker.h"
 #include "app/MissionSolver.h"
 #include "app/Options.h"

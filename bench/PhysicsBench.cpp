@@ -238,8 +238,8 @@ private:
 };
 
 // The measured steps, on their own so that callgrind can count just them:
-//   valgrind --tool=callgrind --toggle-collect='*timedSteps*' build/release/sluice_bench \
-//       --benchmark_filter='BM_PhysicsChamberOnce/side:1'
+//   valgrind --tool=callgrind --toggle-collect='*timedSteps*' build/release/sluice_bench
+//       --benchmark_filter='BM_PhysicsChamberOnce/side:1'   (one command line)
 template <class Chamber>
 __attribute__((noinline)) void timedSteps(Chamber& chamber) {
     for (int s = kWarmSteps; s < kWarmSteps + kTimedSteps; ++s) chamber.step(s);

@@ -160,7 +160,7 @@ void buildHeavyScene(Application& app) {
     image(popup, "light_rays", mid, {0, 120}, {600, 600})->setColor({1, 1, 1, 0.5f});
     image(popup, "chest_open", mid, {0, 120}, {320, 260});
     for (int i = 0; i < 3; ++i) image(popup, "coin_stack", mid, {-220 + i * 220.f, -170}, {120, 100});
-    for (int i = 0; i < 3; ++i) text(popup, "+" + std::to_string(50 * (i + 1)), mid, {-220 + i * 220.f, -250}, {180, 60}, 44, true);
+    for (int i = 0; i < 3; ++i) text(popup, std::string("+").append(std::to_string(50 * (i + 1))), mid, {-220 + i * 220.f, -250}, {180, 60}, 44, true);
     text(popup, "You saved the princess and found the chest of the old king.", mid, {0, -340}, {740, 120}, 34, false);
     Image* claim = image(popup, "button_green", {0.5f, 0}, {-190, 90}, {320, 130});
     claim->setImageType(Image::Type::Sliced);

@@ -17,7 +17,7 @@ TEST(Calendar, ParsesRealDatesOnly) {
     struct Case {
         const char* text;
         bool ok;
-        int year, month, day;
+        int year = 0, month = 0, day = 0;  // only for the dates that parse
     };
     const Case cases[] = {
         {"2026-12-23", true, 2026, 12, 23}, {"2024-02-29", true, 2024, 2, 29}, {"2000-02-29", true, 2000, 2, 29},
@@ -31,7 +31,9 @@ TEST(Calendar, ParsesRealDatesOnly) {
         SCOPED_TRACE(c.text);
         auto d = Calendar::parse(c.text);
         ASSERT_EQ(d.has_value(), c.ok);
-        if (c.ok) EXPECT_EQ(*d, (Calendar::Date{c.year, c.month, c.day}));
+        if (c.ok) {
+            EXPECT_EQ(*d, (Calendar::Date{c.year, c.month, c.day}));
+        }
     }
 }
 

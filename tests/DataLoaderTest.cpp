@@ -112,7 +112,7 @@ protected:
     void TearDown() override {
         Resources::setRoot(oldRoot_);
         DataLoader::clearCache();
-        Layers::load(kRealResources / "project.json");
+        Layers::forget();
         fs::remove_all(base_);
     }
     void write(const std::string& rel, const std::string& text) {

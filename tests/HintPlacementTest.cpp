@@ -116,19 +116,19 @@ TEST_P(HintPlacement, EachHintSitsOnTheControlOfItsMoveAndPointsItsWay) {
         ASSERT_GT(hintCount, 0u);
         std::size_t next = 0;
         struct Slide {
-            SceneObject* box;
-            Vec2 from, way;
-            float until;
+            SceneObject* box = nullptr;
+            Vec2 from{}, way{};
+            float until = 0;
         };
-        std::optional<Slide> slide;
+        Slide slide;  // box null: no bar sliding
         for (float t = 0; t < moves.back().at + 1; t += dt) {
             r.frame(dt);
             std::vector<SceneObject*> shown = shownHints();
             ASSERT_LE(shown.size(), 1u) << "hints at once at " << t << " s";
-            if (slide && t >= slide->until) {
-                Vec2 moved = slide->box->position() - slide->from;
-                EXPECT_GT(Vec2::dot(moved.normalized(), slide->way), 0.95f) << "the bar slid the other way";
-                slide.reset();
+            if (slide.box && t >= slide.until) {
+                Vec2 moved = slide.box->position() - slide.from;
+                EXPECT_GT(Vec2::dot(moved.normalized(), slide.way), 0.95f) << "the bar slid the other way";
+                slide = {};
             }
             // After this frame, t + dt of the replay has been played: look a frame before the
             // finger goes down for move `next`.

@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include "platform/data/DataError.h"
+#include "platform/data/ProjectFile.h"
 #include "tests/PhysicsFixture.h"
 
 namespace physics_test {
@@ -13,24 +15,31 @@ namespace fs = std::filesystem;
 // Every test here leaves the project's own table in place.
 class LayersTest : public ::testing::Test {
 protected:
+    LayersTest() { Layers::ensureLoaded(); }
     ~LayersTest() override {
-        Layers::load(Resources::root() / "project.json");
-        for (auto& f : files_) fs::remove(f);
+        Resources::setRoot(realRoot_);
+        Layers::forget();
+        Layers::ensureLoaded();
+        if (!base_.empty()) fs::remove_all(base_);
     }
-    fs::path write(const std::string& text) {
-        fs::path p = fs::temp_directory_path() /
-                     ("sluice_layers_" + std::to_string(::getpid()) + "_" + std::to_string(files_.size()) + ".json");
-        std::ofstream(p) << text;
-        files_.push_back(p);
-        return p;
+    // Makes `text` the project file of a resource root of its own and reads it.
+    void readProject(const std::string& text) {
+        if (base_.empty()) base_ = fs::temp_directory_path() / ("sluice_layers_" + std::to_string(::getpid()));
+        fs::path root = base_ / ("case" + std::to_string(cases_++)) / "resources";
+        fs::create_directories(root);
+        std::ofstream(root / "project.json") << text;
+        Resources::setRoot(root);
+        ProjectFile::current();
     }
 
 private:
-    std::vector<fs::path> files_;
+    fs::path realRoot_ = Resources::root();
+    fs::path base_;
+    int cases_ = 0;
 };
 
 TEST_F(LayersTest, ProjectFileNamesAndMatrix) {
-    Layers::load(Resources::root() / "project.json");
+    Layers::forget();
     EXPECT_EQ(Layers::count(), 14);
     EXPECT_EQ(Layers::index("Default"), 0);
     EXPECT_EQ(Layers::index("Drag"), 10);
@@ -54,11 +63,11 @@ TEST_F(LayersTest, ProjectFileNamesAndMatrix) {
 }
 
 TEST_F(LayersTest, PairsApplyInOrderOverAllColliding) {
-    Layers::load(write(R"({"layers": ["A", "B", "C"], "layerCollisions": [
+    readProject(R"({"layers": ["A", "B", "C"], "layerCollisions": [
         {"a": "*", "b": "*", "collide": false},
         {"a": "A", "b": "B", "collide": true},
         {"a": "C", "b": "*", "collide": true},
-        {"a": "C", "b": "C", "collide": false}]})"));
+        {"a": "C", "b": "C", "collide": false}]})");
     EXPECT_TRUE(Layers::collides(0, 1));
     EXPECT_TRUE(Layers::collides(1, 0));
     EXPECT_FALSE(Layers::collides(0, 0));
@@ -68,42 +77,45 @@ TEST_F(LayersTest, PairsApplyInOrderOverAllColliding) {
     EXPECT_TRUE(Layers::collides(2, 31));  // "*" reaches undeclared numbers too
 }
 
-TEST_F(LayersTest, BrokenFilesNameTheFileAndField) {
+TEST_F(LayersTest, BrokenProjectFilesNameTheFileAndField) {
+    std::string many = R"({"layers": [)";
+    for (int i = 0; i < 33; ++i) many += (i ? ",\"L" : "\"L") + std::to_string(i) + "\"";
+    many += "]}";
     struct Case {
-        const char* text;
-        const char* field;
+        std::string text;
+        const char* message;  // after "resources/project.json: "
     };
     const Case cases[] = {
-        {R"({"tags": []})", "layers: missing"},
-        {R"({"layers": "Default"})", "layers: expected an array of names, got string"},
-        {R"({"layers": ["A", 3]})", "layers[1]: expected a name, got number"},
-        {R"({"layers": ["A", "B", "A"]})", "layers[2]: \"A\" appears twice"},
-        {R"({"layers": ["A"], "layerCollisions": {}})", "layerCollisions: expected an array, got object"},
-        {R"({"layers": ["A"], "layerCollisions": [{"a": "A", "collide": false}]})", "layerCollisions[0].b: missing"},
+        {R"([])", "expected an object at the top"},
+        {R"({"tags": []})", "key \"layers\": missing"},
+        {R"({"layers": "Default"})", "key \"layers\": expected an array of names, got string"},
+        {many, "key \"layers\": 33 layers, at most 32"},
+        {R"({"layers": ["A", 3]})", "key \"layers[1]\": expected a name, got number"},
+        {R"({"layers": ["A", "B", "A"]})", "key \"layers[2]\": \"A\" appears twice"},
+        {R"({"layers": ["A", "*"]})", "key \"layers[1]\": \"*\" is reserved for every layer"},
+        {R"({"layers": ["A"], "layerCollisions": {}})", "key \"layerCollisions\": expected an array, got object"},
+        {R"({"layers": ["A"], "layerCollisions": [3]})", "key \"layerCollisions[0]\": expected {"},
+        {R"({"layers": ["A"], "layerCollisions": [{"a": "A", "collide": false}]})",
+         "key \"layerCollisions[0].b\": missing"},
         {R"({"layers": ["A"], "layerCollisions": [{"a": "A", "b": "Lava", "collide": false}]})",
-         "layerCollisions[0].b: unknown layer \"Lava\""},
+         "key \"layerCollisions[0].b\": unknown layer \"Lava\""},
+        {R"({"layers": ["A", ""], "layerCollisions": [{"a": "", "b": "A", "collide": false}]})",
+         "key \"layerCollisions[0].a\": unknown layer \"\""},
         {R"({"layers": ["A"], "layerCollisions": [{"a": "A", "b": "A", "collide": "no"}]})",
-         "layerCollisions[0].collide: expected true or false, got string"},
+         "key \"layerCollisions[0].collide\": expected true or false, got string"},
         {R"({"layers": [)", "bad JSON at line 1"},
         {R"({"layers": ["A"], "gravity": 1e400})", "bad JSON at line 1, column 34: number overflow"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        fs::path p = write(c.text);
         try {
-            Layers::load(p);
+            readProject(c.text);
             ADD_FAILURE() << "loaded";
-        } catch (const std::runtime_error& e) {
-            std::string m = e.what();
-            EXPECT_NE(m.find(p.string()), std::string::npos) << m;
-            EXPECT_NE(m.find(c.field), std::string::npos) << m;
+        } catch (const DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("resources/project.json: ") + c.message, 0), 0u) << e.what();
         }
         EXPECT_EQ(Layers::index("Drag"), 10);  // the table in use stays
     }
-    std::string many = R"({"layers": [)";
-    for (int i = 0; i < 33; ++i) many += (i ? ",\"L" : "\"L") + std::to_string(i) + "\"";
-    EXPECT_THROW(Layers::load(write(many + "]}")), std::runtime_error);
-    EXPECT_THROW(Layers::load(fs::temp_directory_path() / "sluice_no_such_project.json"), std::runtime_error);
 }
 
 TEST_F(LayersTest, TheMatrixOutlivesTheWorldUntilRestored) {

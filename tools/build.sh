@@ -16,6 +16,8 @@ case "$type" in
           -DCMAKE_PREFIX_PATH="$dir-deps/box2d" -DSLUICE_BENCH=OFF) ;;
   *) args=(-DCMAKE_BUILD_TYPE="$type") ;;
 esac
+# SLUICE_WERROR=ON in the environment (CI) makes every warning an error.
+args+=(-DSLUICE_WERROR="${SLUICE_WERROR:-OFF}")
 cmake -S "$here" -B "$dir" "${args[@]}" >&2
 jobs="$(nproc 2>/dev/null || echo 2)"
 [ "$jobs" -gt 4 ] && jobs=4

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/data/DataError.h"
 #include "platform/data/ProjectFile.h"
 #include "platform/engine/Assets.h"

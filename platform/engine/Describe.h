@@ -24,6 +24,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/Assets.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/ComponentInfo.h"

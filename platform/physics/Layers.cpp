@@ -3,10 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/data/JsonFile.h"
-#include "platform/engine/Resources.h"
+#include "platform/data/ProjectFile.h"
 
 namespace sluice {
 namespace {
@@ -87,65 +84,22 @@ void install(std::filesystem::path source, std::vector<std::string> names, const
 
 }  // namespace
 
-void Layers::load(const std::filesystem::path& file) {
-    const std::string f = file.string();
-    nlohmann::json j = JsonFile::read(file, f);
-    if (!j.is_object()) throw std::runtime_error(f + ": expected an object at the top");
-    if (!j.contains("layers")) throw std::runtime_error(f + ": layers: missing");
-    const auto& jl = j["layers"];
-    if (!jl.is_array()) throw std::runtime_error(f + ": layers: expected an array of names, got " + jl.type_name());
-    if (jl.size() > kMaxLayers)
-        throw std::runtime_error(f + ": layers: " + std::to_string(jl.size()) + " layers, at most 32");
-    std::vector<std::string> names;
-    for (std::size_t i = 0; i < jl.size(); ++i) {
-        if (!jl[i].is_string())
-            throw std::runtime_error(f + ": layers[" + std::to_string(i) + "]: expected a name, got " + jl[i].type_name());
-        std::string n = jl[i].get<std::string>();
-        if (!n.empty() && find(names, n) >= 0)
-            throw std::runtime_error(f + ": layers[" + std::to_string(i) + "]: \"" + n + "\" appears twice");
-        if (n == "*") throw std::runtime_error(f + ": layers[" + std::to_string(i) + "]: \"*\" is reserved for every layer");
-        names.push_back(std::move(n));
-    }
-
-    std::vector<Pair> pairs;
-    auto where = [&](std::size_t i, const char* field) {
-        return f + ": layerCollisions[" + std::to_string(i) + "]" + (field ? std::string(".") + field : std::string());
-    };
-    if (j.contains("layerCollisions")) {
-        const auto& jc = j["layerCollisions"];
-        if (!jc.is_array())
-            throw std::runtime_error(f + ": layerCollisions: expected an array, got " + jc.type_name());
-        for (std::size_t i = 0; i < jc.size(); ++i) {
-            const auto& e = jc[i];
-            if (!e.is_object()) throw std::runtime_error(where(i, nullptr) + ": expected {\"a\", \"b\", \"collide\"}");
-            Pair p;
-            for (const char* k : {"a", "b"}) {
-                if (!e.contains(k)) throw std::runtime_error(where(i, k) + ": missing");
-                if (!e[k].is_string()) throw std::runtime_error(where(i, k) + ": expected a layer name, got " + e[k].type_name());
-            }
-            if (!e.contains("collide")) throw std::runtime_error(where(i, "collide") + ": missing");
-            if (!e["collide"].is_boolean())
-                throw std::runtime_error(where(i, "collide") + ": expected true or false, got " + e["collide"].type_name());
-            p.a = e["a"].get<std::string>();
-            p.b = e["b"].get<std::string>();
-            p.collide = e["collide"].get<bool>();
-            pairs.push_back(std::move(p));
-        }
-    }
-    Matrix m = buildMatrix(names, pairs, where);
-    install(file, std::move(names), m);
-}
-
 void Layers::ensureLoaded() {
-    if (!table().loaded) load(Resources::root() / "project.json");
+    // The data loader reads the project file and hands its table over.
+    if (!table().loaded) ProjectFile::current();
 }
 
-void Layers::set(std::vector<std::string> names, const std::vector<Pair>& collisions) {
+bool Layers::loaded() { return table().loaded; }
+
+void Layers::forget() { table().loaded = false; }
+
+void Layers::set(std::vector<std::string> names, const std::vector<Pair>& collisions,
+                 std::filesystem::path source) {
     if (names.size() > kMaxLayers) throw std::runtime_error("layers: at most 32");
     Matrix m = buildMatrix(names, collisions, [](std::size_t i, const char* field) {
         return "layerCollisions[" + std::to_string(i) + "]." + field;
     });
-    install({}, std::move(names), m);
+    install(std::move(source), std::move(names), m);
 }
 
 const std::filesystem::path& Layers::source() { return table().source; }

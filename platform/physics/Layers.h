@@ -11,7 +11,8 @@ namespace sluice {
 /// The collision layers of the project (resources/project.json: "layers", index = number, at most
 /// 32) and the process-wide matrix of which layer pairs collide ("layerCollisions", applied in
 /// order over an all-colliding default, "*" = every layer). Usable before any physics world
-/// exists: the first look-up loads the project file under Resources::root().
+/// exists: the first look-up has the data loader read the project file under Resources::root()
+/// (ProjectFile, which checks it and hands the table over).
 /// The matrix belongs to the process: it outlives scene loads and physics worlds. Change it at run
 /// time through PhysicsWorld::setLayerCollision so existing contacts follow.
 class Layers final {
@@ -19,17 +20,22 @@ public:
     static constexpr int kMaxLayers = 32;
     static constexpr std::uint32_t kAll = 0xFFFFFFFFu;
 
-    /// Loads names and matrix from a project file; throws std::runtime_error naming the file and
-    /// field. On error the previous table stays.
-    static void load(const std::filesystem::path& projectFile);
-    /// Loads resources/project.json under Resources::root() unless a table is already loaded.
+    /// Takes the table of resources/project.json under Resources::root() unless one is loaded;
+    /// throws DataError when that file is broken.
     static void ensureLoaded();
-    /// Replaces names and matrix (tests, tools); pairs as {a, b, collide}.
+    /// Whether a table is in place.
+    static bool loaded();
+    /// Drops the table: the next look-up takes the project file's again.
+    static void forget();
+    /// Replaces names and matrix; pairs as {a, b, collide}, applied in order. `source` names the
+    /// file they came from (empty when set by code: tests, tools). Throws std::runtime_error for
+    /// more than 32 names or a pair naming an unknown layer; the previous table then stays.
     struct Pair {
         std::string a, b;
         bool collide;
     };
-    static void set(std::vector<std::string> names, const std::vector<Pair>& collisions = {});
+    static void set(std::vector<std::string> names, const std::vector<Pair>& collisions = {},
+                    std::filesystem::path source = {});
     /// The file the table came from (empty when set by code).
     static const std::filesystem::path& source();
 
