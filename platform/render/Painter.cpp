@@ -33,6 +33,10 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     } else if (col.r == 0 && col.g == 0 && col.b == 0) {
         // Black at alpha a leaves (1 - a) of what is under it: the same as a multiply.
         Uint8 keep = static_cast<Uint8>(255 - col.a);
+        if (screen_ && !SDL_GetRenderTarget(sdl_)) {
+            darken(r, keep);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_MOD);
         SDL_SetRenderDrawColor(sdl_, keep, keep, keep, 255);
     } else {
@@ -41,6 +45,27 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     }
     SDL_RenderFillRect(sdl_, &r);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::darken(const SDL_Rect& rect, Uint8 keep) {
+    SDL_Rect all{0, 0, screen_->w, screen_->h}, r;
+    if (!SDL_IntersectRect(&rect, &all, &r)) return;
+    // What is queued goes down first; then each colour channel times keep / 255, cut down, and
+    // the alpha full, as SDL's multiply fill (whose colour is opaque) leaves them.
+    SDL_RenderFlush(sdl_);
+    if (keepOf_ != keep) {
+        for (unsigned c = 0; c < 256; ++c) keepTable_[c] = static_cast<Uint8>(c * keep / 255);
+        keepOf_ = keep;
+    }
+    const Uint8* t = keepTable_;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            Uint32 v = p[x];
+            p[x] = 0xff000000u | static_cast<Uint32>(t[(v >> 16) & 0xff]) << 16 | static_cast<Uint32>(t[(v >> 8) & 0xff]) << 8 |
+                   t[v & 0xff];
+        }
+    }
 }
 
 void Painter::fillConvex(const Vec2* points, int count, Color c) {
