@@ -51,19 +51,19 @@ void Painter::darken(const SDL_Rect& rect, Uint8 keep) {
     SDL_Rect all{0, 0, screen_->w, screen_->h}, r;
     if (!SDL_IntersectRect(&rect, &all, &r)) return;
     // What is queued goes down first; then each colour channel times keep / 255, cut down, and
-    // the alpha full, as SDL's multiply fill (whose colour is opaque) leaves them.
+    // the alpha as it was, as SDL's multiply fill leaves them on the screen.
     SDL_RenderFlush(sdl_);
-    if (keepOf_ != keep) {
-        for (unsigned c = 0; c < 256; ++c) keepTable_[c] = static_cast<Uint8>(c * keep / 255);
-        keepOf_ = keep;
-    }
-    const Uint8* t = keepTable_;
+    // Red and blue side by side in one word, then green: each product under 2^16 stays in its
+    // lane, and (x + 1 + (x >> 8)) >> 8 is x / 255 cut down for every product of two bytes.
+    const Uint32 k = keep;
     for (int y = r.y; y < r.y + r.h; ++y) {
         Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch) + r.x;
         for (int x = 0; x < r.w; ++x) {
             Uint32 v = p[x];
-            p[x] = 0xff000000u | static_cast<Uint32>(t[(v >> 16) & 0xff]) << 16 | static_cast<Uint32>(t[(v >> 8) & 0xff]) << 8 |
-                   t[v & 0xff];
+            Uint32 rb = (v & 0x00ff00ffu) * k, g = ((v >> 8) & 0xffu) * k;
+            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            g = (g + 1 + (g >> 8)) >> 8;
+            p[x] = (v & 0xff000000u) | rb | g << 8;
         }
     }
 }

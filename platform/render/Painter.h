@@ -61,8 +61,6 @@ private:
 
     SDL_Renderer* sdl_;
     SDL_Surface* screen_ = nullptr;
-    Uint8 keepTable_[256] = {};
-    int keepOf_ = -1;  // the keep the table is for
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };
