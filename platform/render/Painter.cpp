@@ -33,6 +33,10 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     } else if (col.r == 0 && col.g == 0 && col.b == 0) {
         // Black at alpha a leaves (1 - a) of what is under it: the same as a multiply.
         Uint8 keep = static_cast<Uint8>(255 - col.a);
+        if (screen_ && !SDL_GetRenderTarget(sdl_)) {
+            darken(r, keep);
+            return;
+        }
         SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_MOD);
         SDL_SetRenderDrawColor(sdl_, keep, keep, keep, 255);
     } else {
@@ -41,6 +45,27 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     }
     SDL_RenderFillRect(sdl_, &r);
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::darken(const SDL_Rect& rect, Uint8 keep) {
+    SDL_Rect all{0, 0, screen_->w, screen_->h}, r;
+    if (!SDL_IntersectRect(&rect, &all, &r)) return;
+    // What is queued goes down first; then each colour channel times keep / 255, cut down, and
+    // the alpha as it was, as SDL's multiply fill leaves them on the screen.
+    SDL_RenderFlush(sdl_);
+    // Red and blue side by side in one word, then green: each product under 2^16 stays in its
+    // lane, and (x + 1 + (x >> 8)) >> 8 is x / 255 cut down for every product of two bytes.
+    const Uint32 k = keep;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch) + r.x;
+        for (int x = 0; x < r.w; ++x) {
+            Uint32 v = p[x];
+            Uint32 rb = (v & 0x00ff00ffu) * k, g = ((v >> 8) & 0xffu) * k;
+            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+            g = (g + 1 + (g >> 8)) >> 8;
+            p[x] = (v & 0xff000000u) | rb | g << 8;
+        }
+    }
 }
 
 void Painter::fillConvex(const Vec2* points, int count, Color c) {

@@ -17,6 +17,9 @@ public:
     explicit Painter(SDL_Renderer* renderer) : sdl_(renderer) {}
 
     SDL_Renderer* sdl() const { return sdl_; }
+    /// The surface the renderer draws on when it is a software one on a surface (headless): a
+    /// see-through black fill then darkens its pixels directly, a few times quicker than SDL's.
+    void setScreen(SDL_Surface* screen) { screen_ = screen; }
 
     static SDL_Color toSdl(Color c);
 
@@ -54,7 +57,10 @@ public:
 private:
     void draw(SDL_Texture* tex, bool opaque);
 
+    void darken(const SDL_Rect& r, Uint8 keep);
+
     SDL_Renderer* sdl_;
+    SDL_Surface* screen_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };

@@ -86,6 +86,8 @@ Renderer::Renderer(Options options) : options_(std::move(options)), debugPhysics
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     painter_ = std::make_unique<Painter>(renderer_);
+    // The headless screen is 32-bit ARGB, drawn straight into by the software renderer.
+    if (surface_) painter_->setScreen(surface_);
     sprites_ = std::make_unique<Sprites>(renderer_);
     sprites_->setAsync(options_.asyncSprites);
     texts_ = std::make_unique<TextCache>(renderer_);
