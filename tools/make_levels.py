@@ -55,6 +55,7 @@ How a level is put together (see missions() below):
   python3 tools/level_shots.py N shows its first screen.
 """
 import json
+import math
 import os
 import sys
 
@@ -454,6 +455,47 @@ def coin(name, x, y, kind="Gold"):
     return inst("Coin_" + kind, name, [x, y])
 
 
+def ground(x0, x1, depth=0.6, floor_y=-6.0):
+    """The frame and a floor at floor_y with a pit from x0 to x1; the floors beside the pit reach
+    down to its bottom, so no drop slips out under them."""
+    out = frame(floor_y - depth)
+    if x0 > -5:
+        out.append(floor("Floor Left", -5, x0, floor_y, depth + 0.4))
+    out.append(floor("Pit Bottom", x0, x1, floor_y - depth, 0.4))
+    if x1 < 5:
+        out.append(floor("Floor Right", x1, 5, floor_y, depth + 0.4))
+    return out
+
+
+def way_mark(name, x, y):
+    """A fixed turning mark for goblins at head height over the floor at y."""
+    return obj(name, [comp("Rigidbody", bodyType="static"), comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
+               tag="WayPoint", position=[x, y + 1.0])
+
+
+def post(name, x, y, length, pull, marks, rods=True):
+    """A pin carrying turning marks for goblins (world offsets from its middle), so pulling it
+    takes the turn away; with `rods`, a mark under a lying pin hangs from it on a rod the player
+    can see."""
+    turn = math.radians(PIN_TURN[pull] or 0)
+
+    def local(dx, dy):  # world = R(turn) . local, so local = R(-turn) . world
+        return [round(dx * math.cos(turn) + dy * math.sin(turn), 3), round(-dx * math.sin(turn) + dy * math.cos(turn), 3)]
+
+    kids = []
+    for i, (dx, dy) in enumerate(marks):
+        kids.append(obj("Mark %d" % (i + 1), [comp("Rigidbody", bodyType="kinematic"),
+                                               comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
+                        tag="WayPoint", position=local(dx, dy), rotation=-(PIN_TURN[pull] or 0) or None))
+        if rods and pull[1] == 0 and dy < 0:
+            kids.append(obj("Rod %d" % (i + 1), [comp("SpriteRenderer", sprite="white", color="#c9a13a",
+                                                       size=[0.08, abs(dy) + 0.3], sortingOrder=6)],
+                            position=local(dx, dy / 2 - 0.15)))
+    o = pin(name, x, y, length, pull)
+    o["children"] = kids
+    return o
+
+
 def gate(name, x, floor_y, ceiling=7.0):
     """A gate: a short pin standing on the floor, pulled up into a column that hangs from the top,
     so that it parks out of sight instead of floating in the room."""
@@ -744,9 +786,9 @@ def chapters():
     types = {n + 1: t for n, t in enumerate(LEVEL_TYPES)}
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "levels")
     for path in sorted(glob.glob(os.path.join(here, "chapter_*.py"))):
-        spec = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
+        found = importlib.util.spec_from_file_location(os.path.basename(path)[:-3], path)
+        module = importlib.util.module_from_spec(found)
+        found.loader.exec_module(module)
         types.update(module.build(sys.modules[__name__]))
     return types
 

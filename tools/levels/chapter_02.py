@@ -34,17 +34,6 @@ def gate(L, name, x, floor_y=F, pull=(0, -1)):
     return pin(L, name, x, floor_y + 1.0, 2.0, pull)
 
 
-def ground(L, x0, x1, depth=0.6):
-    """The frame and a floor at F with a pit from x0 to x1; the floors beside the pit reach
-    down to its bottom, so no drop slips out under them."""
-    out = L.frame(F - depth)
-    if x0 > -5:
-        out.append(L.floor("Floor Left", -5, x0, F, depth + 0.4))
-    out.append(L.floor("Pit Bottom", x0, x1, F - depth, 0.4))
-    if x1 < 5:
-        out.append(L.floor("Floor Right", x1, 5, F, depth + 0.4))
-    return out
-
 
 def build(L):
     types = {}
@@ -54,7 +43,7 @@ def build(L):
     # pit sets to rock, then the rope: the chest lands on the rock. Lost: the rope first (or
     # too soon after the water, which has further to fall): the chest burns in the lava.
     W, R = (1.7, 2.6), (3.7, 1.2)
-    L.mission(11, ground(L, 0.9, 5) + [
+    L.mission(11, L.ground(0.9, 5) + [
         L.pool("Lava", 2.9, F - 0.3, 22),
         L.inst("Rope", "Rope", list(R)),
         L.inst("Chest", "Chest", [R[0], R[1] - 3.0 + 0.5]),
@@ -98,7 +87,7 @@ def build(L):
     # the gate drops the hero onto the saw), the gate first (the saw), or the gate before the
     # water (the hero walks into the hot pit).
     Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-3.3, F + 1.0)
-    L.mission(13, ground(L, -2.6, 0.6, 1.0) + [
+    L.mission(13, L.ground(-2.6, 0.6, 1.0) + [
         L.hero(-3.9, F),
         gate(L, "Gate Pin", G[0]),
         L.inst("Saw", "Saw", [-1.0, F - 1.0 + 0.4], scale=[0.7, 0.7]),
@@ -117,7 +106,7 @@ def build(L):
     # (its cup hangs over the pit) has to set it before the coins land. Won: lava, water, coins
     # (or water, lava, coins). Lost: the coins soon after the lava; the hero walks into it.
     C, Lv, W = (-3.2, -1.0), (-0.35, -1.0), (1.9, 2.8)
-    L.mission(14, ground(L, -1.6, 2.6) + [
+    L.mission(14, L.ground(-1.6, 2.6) + [
         L.hero(3.4, F, face_right=False),
         *cup(L, "Coin Cup", C[0], C[1], 3.4, 1.4, (1, 0), (False, True)),
         L.coin("Coin 1", -4.2, C[1] + 0.45), L.coin("Coin 2", -3.4, C[1] + 0.45, "Silver"),
@@ -136,7 +125,7 @@ def build(L):
     # cell's pin: he lands on rock, now near her, and walks over. Lost: the pin first (or the
     # water too late behind it): he drops into the lava.
     H, W = (-0.3, -1.6), (-2.3, 1.6)
-    L.mission(15, ground(L, -3.2, 0.8) + [
+    L.mission(15, L.ground(-3.2, 0.8) + [
         L.pool("Lava", -1.2, F - 0.3, 44),
         L.inst("Princess", "Princess", [2.4, F + 0.6]),
         pin(L, "Cell Pin", H[0], H[1], 2.0, (-1, 0)),
@@ -182,7 +171,7 @@ def build(L):
     # between the hero and the chest. Won: water, a moment, lava, the chest. Lost: the three
     # in a hurry: the lava lands on a dry pit and the hero walks into it.
     W, Lv, C = (-0.6, 1.8), (1.55, 1.8), (3.7, 1.8)
-    L.mission(17, ground(L, -3.0, 2.6) + [
+    L.mission(17, L.ground(-3.0, 2.6) + [
         L.hero(-3.9, F),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.9, 30),
@@ -201,7 +190,7 @@ def build(L):
     # lava sets in its cup), then the bridge (she drops into the pit, near the hero), then the
     # gate. Lost: the bridge while the lava is hot: it pours into the pit with her.
     B, W, G = (-0.95, F - 0.14), (0.0, 2.0), (-3.25, F + 0.4 + 1.7)
-    L.mission(18, ground(L, -3.7, 2.4, 0.7) + [
+    L.mission(18, L.ground(-3.7, 2.4, 0.7) + [
         L.hero(-4.0, F),
         pin(L, "Gate Pin", G[0], G[1], 3.4, (0, -1)),
         pin(L, "Bridge Pin", B[0], B[1], 5.4, (1, 0)),
@@ -235,7 +224,7 @@ def build(L):
     box = (hole + 0.17 * sn, y0 + k * (hole - x0) - 0.17 * c)  # the bar's box over the hole
     bar = (box[0] - 0.9 * c, box[1] - 0.9 * sn)
     W, G = (4.0, 3.0), (3.3, F + 1.0)
-    L.mission(19, ground(L, -0.3, 3.0, 0.6) + [
+    L.mission(19, L.ground(-0.3, 3.0, 0.6) + [
         L.hero(3.9, F, face_right=False),
         gate(L, "Gate Pin", G[0]),
         *[L.inst("Lava_Pool", "Lava Pool %d" % (i + 1), [x, F - 0.3], [L.s("Liquid_Instantiator", "sizeOfLiquid", 12)])
@@ -262,7 +251,7 @@ def build(L):
     # moment, then the gate. Lost: the decoy (lava on the hero), or the gate before the pit
     # has set: the hero walks into it.
     Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-3.3, F + 1.0), (-3.9, -2.4)
-    L.mission(20, ground(L, -2.4, 1.4) + [
+    L.mission(20, L.ground(-2.4, 1.4) + [
         L.hero(-3.9, F),
         gate(L, "Gate Pin", G[0]),
         L.pool("Lava", -0.5, F - 0.3, 36),

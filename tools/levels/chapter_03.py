@@ -2,17 +2,15 @@
 
 Rocks, weights and chests hang on ropes or rest on pins, and fall where the player lets them:
 on goblins, into pits, onto a sheltering bar. Each mission's comment says its idea, how it is
-won and how it is lost. ACTIONS lists each mission's moves by name, for the solver.
+won and how it is lost.
 """
 
 F = -6.0  # the floor most missions stand on
-ACTIONS = {}
 
 
 def moves(n, **named):
-    """Keeps a mission's moves by name: each is a function of the time it is made at."""
-    ACTIONS[n] = list(named.items())
-    return {k: v for k, v in named.items()}
+    """A mission's moves by name: each is a function of the time it is made at."""
+    return dict(named)
 
 
 def build(L):

@@ -1,17 +1,14 @@
 """Chapter 4, missions 31 to 40: bars and timing.
 
 Bars open and close chutes, bridge pits, hold back what lies on them and block pins. Each
-mission's comment says its idea, how it is won and how it is lost. ACTIONS lists each
-mission's moves by name, for the solver.
+mission's comment says its idea, how it is won and how it is lost.
 """
 
 F = -6.0
-ACTIONS = {}
 
 
 def moves(n, **named):
-    """Keeps a mission's moves by name: each is a function of the time it is made at."""
-    ACTIONS[n] = list(named.items())
+    """A mission's moves by name: each is a function of the time it is made at."""
     return dict(named)
 
 

@@ -8,7 +8,6 @@ fight only clears the way, so every goblin still has to die. Each mission's comm
 idea, how it is won and how it is lost.
 """
 
-import math
 
 F = -6.0  # the floor most missions stand on
 
@@ -17,34 +16,7 @@ def build(L):
     types = {}
     inst, s = L.inst, L.s
 
-    def mark(name, x, y):
-        """A fixed turning mark over the floor at y. It sits at head height: it must touch only
-        the goblin's body box, not his feet as well, or it turns him twice."""
-        return L.obj(name, [L.comp("Rigidbody", bodyType="static"),
-                            L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
-                     tag="WayPoint", position=[x, y + 1.0])
-
-    def post(name, x, y, length, pull, marks):
-        """A pin carrying turning marks; marks are world offsets from the pin's middle."""
-        turn = math.radians(L.PIN_TURN[pull] or 0)
-        kids = []
-        for i, (dx, dy) in enumerate(marks):
-            # world = R(turn) . local, so local = R(-turn) . world
-            lx = dx * math.cos(turn) + dy * math.sin(turn)
-            ly = -dx * math.sin(turn) + dy * math.cos(turn)
-            kids.append(L.obj("Mark %d" % (i + 1), [L.comp("Rigidbody", bodyType="kinematic"), L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
-                              tag="WayPoint", position=[round(lx, 3), round(ly, 3)],
-                              rotation=-(L.PIN_TURN[pull] or 0) or None))
-            if pull[1] == 0 and dy < 0:
-                # A rod hung from a pin to the mark, so the player sees what turns the goblin.
-                ry = dy / 2 - 0.15
-                kids.append(L.obj("Rod %d" % (i + 1), [L.comp("SpriteRenderer", sprite="white", color="#c9a13a",
-                                                               size=[0.08, abs(dy) + 0.3], sortingOrder=6)],
-                                  position=[round(dx * math.cos(turn) + ry * math.sin(turn), 3),
-                                            round(-dx * math.sin(turn) + ry * math.cos(turn), 3)]))
-        o = L.pin(name, x, y, length, pull)
-        o["children"] = kids
-        return o
+    mark, post = L.way_mark, L.post
 
     def pacing(name, x, floor_y, category="BAREHAND"):
         """A goblin that starts walking right and turns at every mark."""

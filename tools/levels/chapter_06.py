@@ -7,7 +7,6 @@ kept from the hero; the lava it cools is stone the hero can cross. Each mission'
 its idea, how it is won and how it is lost.
 """
 
-import math
 
 F = -6.0  # the floor most missions stand on
 
@@ -16,26 +15,10 @@ def build(L):
     types = {}
     inst, s = L.inst, L.s
 
-    def mark(name, x, y):
-        """A fixed turning mark at a goblin's head height over the floor at y (see chapter 5)."""
-        return L.obj(name, [L.comp("Rigidbody", bodyType="static"),
-                            L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
-                     tag="WayPoint", position=[x, y + 1.0])
+    mark = L.way_mark
 
     def post(name, x, y, length, pull, marks):
-        """A pin carrying turning marks (world offsets from its middle), as in chapter 5."""
-        turn = math.radians(L.PIN_TURN[pull] or 0)
-        kids = []
-        for i, (dx, dy) in enumerate(marks):
-            lx = dx * math.cos(turn) + dy * math.sin(turn)
-            ly = -dx * math.sin(turn) + dy * math.cos(turn)
-            kids.append(L.obj("Mark %d" % (i + 1), [L.comp("Rigidbody", bodyType="kinematic"),
-                                                     L.comp("BoxCollider", size=[0.2, 0.6], isTrigger=True)],
-                              tag="WayPoint", position=[round(lx, 3), round(ly, 3)],
-                              rotation=-(L.PIN_TURN[pull] or 0) or None))
-        o = L.pin(name, x, y, length, pull)
-        o["children"] = kids
-        return o
+        return L.post(name, x, y, length, pull, marks, rods=False)
 
     def tower(x, y):
         """The princess on a balcony high up, as in chapter 5: with her in the level a sword

@@ -35,16 +35,6 @@ def gate(L, name, x, floor_y=F):
     return pin(L, name, x, floor_y + 1.0, 2.0, (0, -1))
 
 
-def ground(L, x0, x1, depth=0.6):
-    """The frame and a floor at F with a pit from x0 to x1 whose sides reach its bottom."""
-    out = L.frame(F - depth)
-    if x0 > -5:
-        out.append(L.floor("Floor Left", -5, x0, F, depth + 0.4))
-    out.append(L.floor("Pit Bottom", x0, x1, F - depth, 0.4))
-    if x1 < 5:
-        out.append(L.floor("Floor Right", x1, 5, F, depth + 0.4))
-    return out
-
 
 def build(L):
     types = {}
@@ -61,7 +51,7 @@ def build(L):
     # into the lava.
     T, M, G = (0.8, 3.4), (0.8, -0.8), (-0.9, F + 1.0)
     # The heap lies in a shallow dip, so no coin rolls into the pit before the hero comes.
-    L.mission(61, ground(L, -0.4, 2.0)[:-1] + [
+    L.mission(61, L.ground(-0.4, 2.0)[:-1] + [
         L.floor("Floor Right", 2.0, 3.2, F, 1.0),
         L.floor("Heap Dip", 3.2, 5, F - 0.6, 0.4),
         L.pool("Lava", 0.8, F - 0.3, 22),
@@ -85,7 +75,7 @@ def build(L):
     # the shelf, the shelf pin drops it onto stone, then the gate. Lost: the heap down before
     # the water burns its coins; the gate first walks the hero into the hot pit.
     W, SH, BR, G = (0.4, 0.6), (3.1, -1.6), (1.7, 2.83), (-1.6, F + 1.0)
-    L.mission(62, ground(L, -0.6, 5) + [
+    L.mission(62, L.ground(-0.6, 5) + [
         L.pool("Lava", 2.1, F - 0.3, 30),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
@@ -110,7 +100,7 @@ def build(L):
     # cups sets it into a bridge, then the gate. Lost: the water pulled early sets the lava in
     # its own cup and the pit keeps its saw; the gate first drops the hero onto it.
     W, Lv, FN, G = (0.4, 4.0), (0.4, 1.0), (0.4, -2.2), (-1.6, F + 1.0)
-    L.mission(63, ground(L, -0.8, 1.6, 1.0) + [
+    L.mission(63, L.ground(-0.8, 1.6, 1.0) + [
         inst("Saw", "Saw", [0.4, F - 0.6], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
@@ -184,7 +174,7 @@ def build(L):
     # gate. Lost: the chest before the water burns in the hot pit; the water first sets the
     # lava inside its own tank, and the saw stays bare under the hero's feet.
     BL, BW, C, G = (-1.5, -0.6), (-1.5, 3.2), (-2.9, -3.2), (2.8, F + 1.0)
-    L.mission(66, ground(L, -3.6, 2.2) + [
+    L.mission(66, L.ground(-3.6, 2.2) + [
         inst("Saw", "Saw", [-0.6, F - 0.3], scale=[0.5, 0.5]),
         L.wall("Lava Tank Left", -1.65, BL[1] + 0.17, BL[1] + 2.0, 0.3),
         L.wall("Lava Tank Right", 0.45, BL[1] + 0.17, BL[1] + 2.0, 0.3),
@@ -212,7 +202,7 @@ def build(L):
     # the goblin; the water first lets the goblin land safe on stone, where he waits for the
     # hero; the lava over the hero's cell burns him.
     H1, H2, LC, W = (-3.3, 2.4), (-3.3, -1.6), (-3.5, 4.6), (-1.1, -3.2)
-    L.mission(67, ground(L, -5, -0.4) + [
+    L.mission(67, L.ground(-5, -0.4) + [
         L.pool("Lava", -2.6, F - 0.3, 24),
         L.wall("Shaft Wall", -2.0, H2[1] + 0.14, 5.0, 0.3),
         pin(L, "Hero Pin", H1[0], H1[1], 3.4, (-1, 0)),
@@ -263,7 +253,7 @@ def build(L):
     # may also ride down in the tank with the water, which shields it.) Lost: the lava over
     # the hero burns him.
     C, BR, Lv, G = (2.9, 3.4), (2.0, 0.2), (-3.3, 1.2), (-1.4, F + 1.0)
-    L.mission(69, ground(L, 0.9, 5) + [
+    L.mission(69, L.ground(0.9, 5) + [
         L.pool("Lava", 2.9, F - 0.3, 26),
         L.wall("Tank Left", 1.85, BR[1] + 0.17, BR[1] + 2.2, 0.3),
         L.wall("Tank Right", 3.95, BR[1] + 0.17, BR[1] + 2.2, 0.3),
@@ -290,7 +280,7 @@ def build(L):
     # him.
     # The lava's tank is no wider than the bar's slide, so the slide opens all of it at once.
     W, BR, FN, D, G = (2.0, 4.4), (1.1, 1.4), (2.0, -1.8), (-3.4, 0.8), (0.0, F + 1.0)
-    L.mission(70, ground(L, 0.8, 3.2, 1.0) + [
+    L.mission(70, L.ground(0.8, 3.2, 1.0) + [
         inst("Saw", "Saw", [2.0, F - 0.6], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.2, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.7, 22),
