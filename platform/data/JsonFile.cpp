@@ -3,11 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "platform/data/DataError.h"
+#include "platform/engine/RegularFile.h"
 #include "platform/engine/Resources.h"
 
 namespace sluice {
@@ -46,37 +43,20 @@ nlohmann::json JsonFile::read(const std::filesystem::path& file, const std::stri
 }
 
 std::string JsonFile::readText(const std::filesystem::path& file, const std::string& display) {
-    // Not blocking, so a pipe in a file's place cannot hang the game before it is refused.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT || err == ENOTDIR) throw DataError({display, {}, {}, {}}, "no such file");
-        throw DataError({display, {}, {}, {}}, "cannot be opened (" + errnoText(err) + ")");
+    RegularFile::Result r = RegularFile::read(file, kMaxBytes);
+    const auto error = [&](const std::string& why) { return DataError({display, {}, {}, {}}, why); };
+    if (!r.opened) {
+        if (r.error == ENOENT || r.error == ENOTDIR) throw error("no such file");
+        throw error("cannot be opened (" + errnoText(r.error) + ")");
     }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) throw DataError({display, {}, {}, {}}, "cannot be read (" + errnoText(errno) + ")");
-    if (S_ISDIR(st.st_mode)) throw DataError({display, {}, {}, {}}, "is a folder, not a file");
-    if (!S_ISREG(st.st_mode)) throw DataError({display, {}, {}, {}}, "is not a regular file");
-    const std::string tooBig = "larger than " + std::to_string(kMaxBytes >> 20) + " MB";
-    if (static_cast<unsigned long long>(st.st_size) > kMaxBytes) throw DataError({display, {}, {}, {}}, tooBig);
-    std::string text;
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw DataError({display, {}, {}, {}}, "cannot be read (" + errnoText(errno) + ")");
-        }
-        text.append(buf, static_cast<std::size_t>(n));
-        // It may grow while we read.
-        if (text.size() > kMaxBytes) throw DataError({display, {}, {}, {}}, tooBig);
+    if (r.error) throw error("cannot be read (" + errnoText(r.error) + ")");
+    switch (r.refused) {
+        case RegularFile::Refusal::Folder: throw error("is a folder, not a file");
+        case RegularFile::Refusal::NotRegular: throw error("is not a regular file");
+        case RegularFile::Refusal::TooBig: throw error("larger than " + std::to_string(kMaxBytes >> 20) + " MB");
+        case RegularFile::Refusal::None: break;
     }
-    return text;
+    return std::move(r.text);
 }
 
 nlohmann::json JsonFile::parse(const std::string& text, const std::string& display) {

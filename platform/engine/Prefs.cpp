@@ -1,6 +1,7 @@
 #include "platform/engine/Prefs.h"
 
 #include "platform/engine/Log.h"
+#include "platform/engine/RegularFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -32,36 +33,16 @@ constexpr int kNotAStore = -1;
 /// Reads the whole file. Returns 0 on success, ENOENT when there is none, kNotAStore when what is
 /// there cannot be a store (a pipe, a device, a folder, too big; `why` says which), else the errno.
 int readWhole(const fs::path& path, std::string& out, std::string& why) {
-    // Not blocking, so a pipe in the file's place cannot hang the start.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno;
-    struct stat st {};
-    int result = 0;
-    if (::fstat(fd, &st) != 0) {
-        result = errno;
-    } else if (!S_ISREG(st.st_mode)) {
-        why = S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
-        result = kNotAStore;
-    } else {
-        char buf[16384];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n == 0) break;
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                result = errno;
-                break;
-            }
-            out.append(buf, static_cast<size_t>(n));
-            if (out.size() > kMaxFileBytes) {
-                why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
-                result = kNotAStore;
-                break;
-            }
-        }
+    RegularFile::Result r = RegularFile::read(path, kMaxFileBytes);
+    out = std::move(r.text);
+    if (r.error) return r.error;
+    switch (r.refused) {
+        case RegularFile::Refusal::Folder: why = "a folder, not a file"; return kNotAStore;
+        case RegularFile::Refusal::NotRegular: why = "not a regular file"; return kNotAStore;
+        case RegularFile::Refusal::TooBig: why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB"; return kNotAStore;
+        case RegularFile::Refusal::None: break;
     }
-    ::close(fd);
-    return result;
+    return 0;
 }
 
 /// Bytes of a broken file as text a log can hold: control and non-ASCII bytes as \xNN.
@@ -238,7 +219,7 @@ void Prefs::moveAside(const std::string& rawReason) {
     int err = EEXIST;
     fs::path target;
     for (int n = 0; n < 1000 && err == EEXIST; ++n) {
-        target = dir_ / (stem + (n == 0 ? "" : "-" + std::to_string(n)) + ".json");
+        target = dir_ / (stem + (n == 0 ? std::string() : std::string("-").append(std::to_string(n))) + ".json");
         err = moveNoReplace(file_, target);
     }
     if (err != 0) {
