@@ -207,7 +207,7 @@ struct Rig {
         // The banner ad along the bottom, as the stand-in ads draw it.
         renderer->addOverlay("banner", [](SDL_Renderer* sdl, float scale) {
             ServiceOverlayPainter p(sdl, scale);
-            ServiceOverlayPainter::Box strip{0, Renderer::kHeight - 150.0f, static_cast<float>(Renderer::kWidth), 150};
+            ServiceOverlayPainter::Box strip{0, Window::kHeight - 150.0f, static_cast<float>(Window::kWidth), 150};
             p.fill(strip, Color::rgb(250, 250, 250));
             p.frame(strip, Color::rgb(255, 200, 0), 6);
             p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);
