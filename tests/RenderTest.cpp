@@ -12,6 +12,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPose.h"
 #include "platform/render/LiquidDrop.h"
+#include "platform/render/OverlayPainter.h"
+#include "platform/render/Overlays.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/Window.h"
@@ -504,33 +506,59 @@ TEST_F(RenderTest, TextCacheStaysBounded) {
 
 // --- Overlays, toast, screenshots ----------------------------------------------------------------
 
-TEST_F(RenderTest, OverlaysDrawAboveTheUiUntilRemoved) {
+TEST_F(RenderTest, OverlaysDrawAboveTheUiInDepthOrderUntilRemoved) {
     element(canvas(), "Cover", {0, 0}, {1080, 1920})->addComponent<Image>()->setColor({0, 0, 1, 1});
-    float seenScale = 0;
-    renderer->addOverlay("ad", [&](SDL_Renderer* r, float scale) {
-        seenScale = scale;
-        SDL_SetRenderDrawColor(r, 0, 255, 0, 255);
-        SDL_Rect box{0, 0, 100, 100};
-        SDL_RenderFillRect(r, &box);
-    });
+    Overlays& overlays = renderer->overlays();
+    auto box = [](Color c) { return [c](const OverlayPainter& p) { p.fill({0, 0, 100, 100}, c); }; };
+    overlays.add("ad", box({0, 1, 0, 1}));
     auto s = draw();
     EXPECT_TRUE(near(at(s, 50, 50), {0, 1, 0, 1}));
-    EXPECT_FLOAT_EQ(seenScale, 1);
-    renderer->removeOverlay("ad");
+    // Lower depths go under, whenever they come; the same id again replaces the drawing in place.
+    overlays.add("under", box({1, 0, 0, 1}), false, -1);
+    overlays.add("later", box({1, 1, 0, 1}));
+    overlays.add("ad", box({0, 1, 1, 1}));
+    EXPECT_TRUE(near(at(draw(), 50, 50), {1, 1, 0, 1}));
+    overlays.remove("later");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {0, 1, 1, 1}));
+    overlays.remove("ad");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {1, 0, 0, 1}));
+    overlays.remove("under");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderTest, AScreenCoveringOverlayHidesTheGameAndWhatIsUnderIt) {
+    element(canvas(), "Cover", {0, 0}, {1080, 1920})->addComponent<Image>()->setColor({0, 0, 1, 1});
+    Overlays& overlays = renderer->overlays();
+    int underDrawn = 0;
+    overlays.add("under", [&](const OverlayPainter&) { ++underDrawn; }, false, -1);
+    overlays.add("ad", [](const OverlayPainter& p) { p.fill({0, 0, 1080, 1920}, {0, 1, 0, 1}); }, true);
+    overlays.add("badge", [](const OverlayPainter& p) { p.fill({0, 0, 100, 100}, {1, 0, 0, 1}); });
+    auto s = draw();
+    EXPECT_EQ(underDrawn, 0);
+    EXPECT_TRUE(near(at(s, 50, 50), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 1, 0, 1}));
+    overlays.remove("ad");
     s = draw();
-    EXPECT_TRUE(near(at(s, 50, 50), {0, 0, 1, 1}));
+    EXPECT_EQ(underDrawn, 1);
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0, 1, 1}));
 }
 
 TEST_F(RenderTest, ToastShowsNearTheBottomAndFadesAway) {
+    // Pixels along the toast's middle that are not the colour under it.
+    auto changedAlongTheToast = [&](const Window::Surface& s, Color under) {
+        int n = 0;
+        for (int x = 300; x < 780; x += 4) n += std::fabs(at(s, x, 1920 - 260).r - under.r) > 0.05f;
+        return n;
+    };
+    // Under a full-screen ad that was there first, then over the game once the ad goes.
+    renderer->overlays().add("ad", [](const OverlayPainter& p) { p.fill({0, 0, 1080, 1920}, Color::white()); }, true);
     Toast::show("No internet connection");
     app.frame(1 / 60.f);
-    auto s = draw();
-    int dark = 0;
-    for (int x = 300; x < 780; x += 4) dark += at(s, x, 1920 - 260).r < kBackground.r - 0.05f;
-    EXPECT_GT(dark, 20);
+    EXPECT_EQ(changedAlongTheToast(draw(), Color::white()), 0);
+    renderer->overlays().remove("ad");
+    EXPECT_GT(changedAlongTheToast(draw(), kBackground), 20);
     for (int i = 0; i < 150; ++i) app.frame(1 / 60.f);
-    s = draw();
-    for (int x = 300; x < 780; x += 4) ASSERT_TRUE(near(at(s, x, 1920 - 260), kBackground));
+    EXPECT_EQ(changedAlongTheToast(draw(), kBackground), 0);
     Toast::clear();
 }
 

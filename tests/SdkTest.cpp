@@ -60,7 +60,7 @@ protected:
         app.reset();  // one application at a time
         app = std::make_unique<Application>();
     }
-    static Vec2 centre(const ServiceOverlayPainter::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
+    static Vec2 centre(const OverlayPainter::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
 
     ServicesSettings settings;
     std::unique_ptr<Application> app = std::make_unique<Application>();

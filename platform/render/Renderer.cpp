@@ -2,7 +2,6 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -13,13 +12,13 @@
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/PhysicsDebugView.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
 #include "platform/render/UiPainter.h"
 #include "platform/render/WorldPainter.h"
-#include "platform/sdk/Toast.h"
 #include "platform/ui/EventSystem.h"
 
 namespace sluice {
@@ -28,8 +27,6 @@ Renderer* g_current = nullptr;
 
 constexpr float kDefaultSize = 9.6f;
 const Color kDefaultBackground = Color::rgb(49, 77, 121);
-// The toast fades out over its last moments.
-constexpr float kToastFade = 0.3f;
 
 WorldView viewOf(const Camera* cam) {
     if (!cam) return {{0, 0}, Input::kScreenHeight * 0.5f / kDefaultSize};
@@ -58,6 +55,7 @@ Renderer::Renderer(Options options)
     : options_(std::move(options)),
       window_(std::make_unique<Window>(windowOptions(options_))),
       renderer_(window_->sdl()),
+      overlays_(options_.headless),
       debugPhysics_(options_.debugPhysics) {
     painter_ = std::make_unique<Painter>(renderer_);
     // The headless screen is 32-bit ARGB, drawn straight into by the software renderer.
@@ -135,13 +133,7 @@ void Renderer::drawFrame() {
 
     // What a layer hides completely is not drawn: under a full-screen ad, under the cover, or
     // (the clear) under the backdrop.
-    std::size_t firstOverlay = 0;
-    bool adCovers = false;
-    for (std::size_t i = overlays_.size(); i-- > 0 && !adCovers;)
-        if (overlays_[i].coversScreen) {
-            firstOverlay = i;
-            adCovers = true;
-        }
+    const bool adCovers = overlays_.coverScreen();
     EventSystem* events = adCovers ? nullptr : EventSystem::current();
     const bool uiCovers = events && ui_->prepare(*events);
     if (!adCovers && !uiCovers) {
@@ -157,12 +149,8 @@ void Renderer::drawFrame() {
         }
     }
     if (events) ui_->paint();
-    if (auto toast = Toast::current(); toast && !adCovers)
-        ui_->drawToast(toast->message, std::min(1.0f, toast->secondsLeft / kToastFade));
-    for (std::size_t i = firstOverlay; i < overlays_.size(); ++i) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        overlays_[i].draw(renderer_, 1.0f);
-    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    overlays_.draw(OverlayPainter(*painter_, *texts_, 1.0f));
     if (window_->headless()) SDL_RenderFlush(renderer_);
     lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
@@ -188,26 +176,6 @@ bool Renderer::screenshot(const std::filesystem::path& file) {
         return false;
     }
     return true;
-}
-
-void Renderer::addOverlay(const std::string& id, Overlay draw, bool coversScreen) {
-    for (auto& o : overlays_)
-        if (o.id == id) {
-            o.draw = std::move(draw);
-            o.coversScreen = coversScreen;
-            return;
-        }
-    overlays_.push_back({id, std::move(draw), coversScreen});
-}
-
-std::string Renderer::addOverlay(std::function<void(SDL_Renderer*)> draw) {
-    std::string id = "overlay-" + std::to_string(++overlayCount_);
-    addOverlay(id, [draw = std::move(draw)](SDL_Renderer* r, float) { draw(r); });
-    return id;
-}
-
-void Renderer::removeOverlay(const std::string& id) {
-    std::erase_if(overlays_, [&](const OverlayEntry& o) { return o.id == id; });
 }
 
 }  // namespace sluice

@@ -2,13 +2,13 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/engine/EngineModule.h"
 #include "platform/engine/Ref.h"
+#include "platform/render/Overlays.h"
 #include "platform/render/Window.h"
 
 namespace sluice {
@@ -22,7 +22,7 @@ class UiPainter;
 class WorldPainter;
 
 /// Draws every frame (render step) into the Window's 1080 x 1920 virtual screen: the world
-/// through the main camera, the UI, the toast and the overlays. The same code draws in a window and
+/// through the main camera, the UI, then the overlays. The same code draws in a window and
 /// headless. One at a time: `current()` reaches it.
 class Renderer final : public EngineModule {
 public:
@@ -40,9 +40,6 @@ public:
         /// one is ready it is left out of the frame (screenshots wait for them).
         bool asyncSprites = false;
     };
-
-    /// Draws on top of everything in virtual screen px; `scale` is target px per virtual px.
-    using Overlay = std::function<void(SDL_Renderer*, float scale)>;
 
     /// Throws std::runtime_error when the window (or the headless screen) cannot be made.
     explicit Renderer(Options options);
@@ -63,13 +60,8 @@ public:
     /// at last may call for a larger one); the worker's sprites are otherwise made as it gets to them.
     void settleSprites();
     Window& window() { return *window_; }
-
-    /// Adds (or replaces) an overlay drawn above the UI and the toast (full-screen ads). One that
-    /// `coversScreen` paints every pixel opaque: nothing under it is drawn while it is there.
-    void addOverlay(const std::string& id, Overlay draw, bool coversScreen = false);
-    /// The same without the scale; returns the id it was given.
-    std::string addOverlay(std::function<void(SDL_Renderer*)> draw);
-    void removeOverlay(const std::string& id);
+    /// Drawn above the UI.
+    Overlays& overlays() { return overlays_; }
 
     void setDebugPhysics(bool on) { debugPhysics_ = on; }
     bool debugPhysics() const { return debugPhysics_; }
@@ -93,15 +85,9 @@ private:
     std::unique_ptr<WorldPainter> world_;
     std::unique_ptr<UiPainter> ui_;
     std::unique_ptr<PhysicsDebugView> debugView_;
-    struct OverlayEntry {
-        std::string id;
-        Overlay draw;
-        bool coversScreen = false;
-    };
-    std::vector<OverlayEntry> overlays_;
+    Overlays overlays_;
     unsigned warmedLoad_ = 0;
     std::vector<Ref<SceneObject>> warmWalk_;  // objects of a new scene still to look at
-    int overlayCount_ = 0;
     bool debugPhysics_ = false;
     double lastDrawMs_ = 0;
     Renderer* previous_ = nullptr;
