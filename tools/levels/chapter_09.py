@@ -39,9 +39,10 @@ def build(L):
     # 81. Breather: bridge, cool, open. A saw slot lies right behind the hero's gate and a lava
     # pit beyond it, before the coins; a weight waits high in a cup over the slot, water higher
     # still over the pit, and a small lava cup low over the hero. Won: the weight (it drops onto
-    # the slot's lips and floors it) and the water (the pit sets), in either order, then the gate
-    # once both are down. Lost: the gate first walks the hero onto the saw; the gate close behind
-    # the water walks him into the pit before it has set; the lava cup burns him where he stands.
+    # the slot's lips and floors it) and the water (the pit sets), in either order and at any
+    # pace, then the gate. Lost: the gate first, or before the weight, walks the hero onto the
+    # saw; the gate without the water walks him into the hot pit; the lava cup burns him where
+    # he stands.
     G = -5.0
     WT, W, D, GT = (-2.3, 3.0), (0.5, 4.6), (-3.95, -1.6), (-3.3, G + 1.0)
     L.mission(81, L.frame(G) + [
@@ -169,24 +170,27 @@ def build(L):
     L.replay(84, "lose", [L.pull(1.0, BL, "left"), L.pull(1.6, RP, "left")])
     types[84] = "PRINCESS"
 
-    # 85. Rock stairs built from cooled lava: the hero's ledge and the coins' platform stand
-    # over a low valley with a saw slot at the platform's foot; a long pin under a lava cup over
-    # the slot lies on the top of the hero's gate, so the gate knocks until the lava is out;
-    # water hangs over the lava, a guard with a knife waits on the platform under a rock on a
-    # rope, and lava hangs over the hero. Won: the lava (it heaps in the slot against the
-    # platform), the water (the heap sets into a stone ramp over the saw), the rope (the rock
-    # kills the guard) and the gate, the rope at any time: the hero drops into the valley and
-    # climbs the stone up to the coins. Lost: the water first sets the lava in its cup, and the
-    # hero walks into the bare slot onto the saw; the gate before the water walks him into the
-    # hot heap; the gate before the rope lets the guard come down at him; the lava over him
-    # burns him.
-    H = -5.3  # the hero's ledge and the coins' platform; the valley floor between is F
-    LP, W, R, D, GT = (-1.0, -2.95), (0.6, 2.4), (2.7, 1.6), (-4.2, -0.8), (-2.2, H + 1.0)
+    # 85. Rock stairs built from cooled lava: the hero's ledge and, a little lower, the coins'
+    # platform stand over a valley with a saw slot at the platform's foot; a long pin under a
+    # lava cup over the slot lies on the top of the hero's gate, so the gate knocks until the
+    # lava is out; water hangs over the lava, a guard with a knife waits on the platform under
+    # a rock on a rope, and lava hangs over the hero. Won: the lava (it heaps in the slot
+    # against the platform), the water (the heap sets into a stone ramp over the saw), the rope
+    # (the rock kills the guard) and the gate, the rope at any time: the hero drops into the
+    # valley and climbs the stone up to the coins. Lost: the water first sets the lava in its
+    # cup, and the hero walks into the bare slot onto the saw; the gate before the water walks
+    # him into the hot lava; with the rope whole, the guard meets him at the top of the stairs;
+    # the lava over him burns him.
+    # The coins' platform stands at P, the hero's ledge higher at HL, the valley floor between
+    # at F: the guard, at the platform's height, sees the hero neither on his ledge nor down in
+    # the valley, only once he has climbed up.
+    P, HL = -5.3, -4.6
+    LP, W, R, D, GT = (0.1, -2.2), (0.6, 2.4), (2.7, 1.6), (-3.6, -0.2), (-2.2, HL + 1.0)
     L.mission(85, L.frame(F - 1.0) + [
-        L.floor("Hero Ledge", -5, -1.4, H, H - F + 1.2),
+        L.floor("Hero Ledge", -5, -1.4, HL, HL - F + 1.2),
         L.floor("Valley", -1.4, 0.4, F, 1.2),
         L.floor("Slot Bottom", 0.4, 1.4, F - 0.8, 0.4),
-        L.floor("Coin Platform", 1.4, 5, H, H - F + 1.2),
+        L.floor("Coin Platform", 1.4, 5, P, P - F + 1.2),
         inst("Saw", "Saw", [0.9, F - 0.45], scale=[0.6, 0.6]),
         L.pour_pin("Lava Pin", LP[0], LP[1], 5.4, (-1, 0)),
         L.wall("Lava Wall Left", -0.55, LP[1] + 0.14, LP[1] + 1.9, 0.3),
@@ -195,16 +199,16 @@ def build(L):
         *cup("Water", W[0], W[1], 2.0, 1.2, (1, 0), "Water", 24),
         inst("Rope", "Rope", list(R)),
         inst("Rock", "Rock", [R[0], R[1] - 3.0 + 0.45]),
-        L.goblin("Guard", R[0], H, "BIG_KNIFE"),
+        L.goblin("Guard", R[0], P, "BIG_KNIFE"),
         *cup("Decoy", D[0], D[1], 2.0, 1.0, (-1, 0), "Lava", 10),
         L.pin("Gate Pin", GT[0], GT[1], 2.0, (0, 1)),
         L.wall("Gate Column", GT[0], GT[1] + 8.7, 7.0, 0.5),
-        L.hero(-4.0, H),
-        L.coin("Coin 1", 3.6, H + 0.3), L.coin("Coin 2", 4.1, H + 0.3, "Gem"), L.coin("Coin 3", 4.6, H + 0.3),
+        L.hero(-3.0, HL),
+        L.coin("Coin 1", 3.6, P + 0.3), L.coin("Coin 2", 4.1, P + 0.3, "Gem"), L.coin("Coin 3", 4.6, P + 0.3),
     ])
     L.replay(85, "win", [L.pull(1.0, LP, "left"), L.pull(3.0, W, "right"), L.tap(4.0, R[0], R[1] - 1.5),
                          L.pull(7.0, GT, "up")])
-    L.replay(85, "lose", [L.pull(1.0, LP, "left"), L.pull(2.0, GT, "up")])
+    L.replay(85, "lose", [L.pull(1.0, LP, "left"), L.pull(2.6, GT, "up")])
     types[85] = "COIN"
 
     return types
