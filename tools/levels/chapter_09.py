@@ -96,28 +96,30 @@ def build(L):
     types[82] = "BIG_COIN"
 
     # 83. One sword, three goblins, two hazards: a knife goblin waits right behind the hero's
-    # gate, a bare-handed one in a walled basin under a lava cup, and an archer paces a high
-    # ledge that a rock on a rope hangs over; the sword lies in a cup over the hero's head and
-    # more lava in a cup over the sword. The sword can reach only the first goblin; the other
-    # two need the lava and the rock, and the princess in her tower makes the hunt last until
-    # all three are dead. Won: the sword (he takes it), the lava, the rope as the archer comes
-    # under the rock, then the gate: the knife goblin runs at the armed hero and falls. Lost:
-    # the gate before the sword lets the knife goblin at the bare-handed hero; the top cup's
-    # lava lands in the sword's cup, or on the hero under it, and goes down onto him with the
-    # sword.
-    SW, LV, R, D, GT = (-4.2, -0.6), (0.55, 2.6), (3.7, 5.6), (-4.2, 2.6), (-3.0, F + 1.0)
+    # gate, a bare-handed one stands in a walled basin on a pin laid over a saw pit, and an
+    # archer paces a high ledge that a rock on a rope hangs over; the sword lies in a cup over
+    # the hero's head and lava in a cup over the sword. The sword can reach only the first
+    # goblin; the other two need the saw and the rock, and the princess in her tower makes the
+    # hunt last until all three are dead. Won: the sword (he takes it), the trap pin, the rope,
+    # in any order, then the gate: the knife goblin runs at the armed hero and falls. Lost: the
+    # gate before the sword lets the knife goblin at the bare-handed hero; the top cup's lava
+    # lands in the sword's cup, or on the hero under it, and goes down onto him with the sword.
+    SW, TP, R, D, GT = (-4.2, -0.6), (0.55, F - 0.2), (3.7, 5.6), (-4.2, 2.6), (-3.0, F + 1.0)
     archer = L.goblin("Goblin Ledge", 3.0, -2.0, "ARCHERY")
     archer["set"].append(s("Enemy", "grounded", True))
-    L.mission(83, L.frame() + [
-        L.floor("Floor", -5, 5, F),
+    L.mission(83, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -0.15, F, 1.4),
+        L.floor("Saw Pit Bottom", -0.15, 1.25, F - 1.0, 0.4),
+        L.floor("Floor Right", 1.25, 5, F, 1.4),
+        inst("Saw", "Saw", [TP[0], F - 0.62], scale=[0.7, 0.7]),
+        L.pin("Trap Pin", TP[0], TP[1], 2.0, (1, 0)),
         *cup("Sword Cup", SW[0], SW[1], 2.0, 0.8, (-1, 0), pour=False),
         inst("Sword", "Sword", [SW[0], SW[1] + 0.35]),
         gate("Gate Pin", GT[0]),
         L.goblin("Goblin Gate", -2.3, F, "BIG_KNIFE"),
         L.wall("Basin Left", -0.85, F, F + 1.0, 0.3),
         L.wall("Basin Right", 1.95, F, F + 1.0, 0.3),
-        L.goblin("Goblin Basin", 0.55, F),
-        *cup("Lava", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 18),
+        L.goblin("Goblin Basin", TP[0], F),
         # The archer paces his ledge between two marks and passes under the rock now and then.
         L.floor("Ledge", 2.3, 5, -2.0, 0.4),
         L.way_mark("Ledge Mark Left", 2.5, -2.0),
@@ -132,7 +134,7 @@ def build(L):
         inst("Princess", "Princess", [2.0, 4.4 + 0.6]),
         L.hero(-3.6, F),
     ])
-    L.replay(83, "win", [L.pull(1.0, SW, "left"), L.pull(3.0, LV, "left"), L.tap(4.0, R[0], R[1] - 1.5),
+    L.replay(83, "win", [L.pull(1.0, SW, "left"), L.pull(3.0, TP, "right"), L.tap(4.0, R[0], R[1] - 1.5),
                          L.pull(5.5, GT, "down")])
     L.replay(83, "lose", [L.pull(1.0, GT, "down")])
     types[83] = "GOBLIN"
