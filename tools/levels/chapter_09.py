@@ -88,7 +88,7 @@ def build(L):
         L.pool("Water", -3.6, TP[1] - 0.2, 26),
         *cup("Chest Cup", C[0], C[1], 2.0, 1.2, (1, 0), pour=False),
         inst("Chest", "Chest", [C[0], C[1] + 0.67]),
-        *cup("Lava", LV[0], LV[1], 2.0, 1.2, (1, 0), "Lava", 14),
+        *cup("Lava", LV[0], LV[1], 2.0, 1.2, (1, 0), "Lava", 14, pour=False),
         L.hero(-4.1, F),
     ])
     L.replay(82, "win", [L.pull(1.0, GT, "down"), L.pull(2.0, TP, "down"), L.pull(6.0, C, "right")])
