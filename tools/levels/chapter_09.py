@@ -13,16 +13,15 @@ def build(L):
     types = {}
     inst, s = L.inst, L.s
 
-    def cup(name, x, y, length, depth, pull, kind=None, count=0, walls=(True, True), pour=True):
-        """A pin at (x, y) with a wall standing on each end; with `kind`, a pool in it. A pin that
-        holds liquid slides out slowly, so the liquid pours instead of dropping as one lump."""
+    def cup(name, x, y, length, depth, pull, kind=None, count=0, pour=True):
+        """A pin at (x, y) with a wall standing on each end; with `kind`, a pool in it. The pin
+        slides out slowly, so liquid pours instead of dropping as one lump; with `pour` off it
+        goes at the usual pace (for a load, or lava that must land at once)."""
         half = length / 2
         out = [L.pour_pin(name + " Pin", x, y, length, pull) if pour else L.pin(name + " Pin", x, y, length, pull)]
         top = y + 0.14
-        if walls[0]:
-            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-        if walls[1]:
-            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
         if kind:
             p = L.pool(kind, x, y + 0.2 + depth / 2, count)
             p["name"] = name + " " + kind
