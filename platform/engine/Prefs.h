@@ -39,8 +39,8 @@ public:
 
     const std::filesystem::path& filePath() const;
 
-    /// The process-wide store the game uses: the Runner sets it when it opens the player's store
-    /// and clears it when it goes (tests set their own).
+    /// The store the game uses, kept by the engine context: the Runner sets it when it opens the
+    /// player's store, and it is gone with the Runner's context (tests set their own).
     /// Throws std::logic_error if none is set.
     static Prefs& instance();
     /// Not owning; nullptr clears it.
