@@ -59,9 +59,6 @@ class ControlsTest : public ::testing::Test {
 protected:
     ControlsTest() {
         Log::setEcho(false);
-        Log::clear();
-        Input::reset();
-        Time::setTimeScale(1);
         std::string dir = (fs::temp_directory_path() / "sluice_controls_XXXXXX").string();
         dataDir_ = mkdtemp(dir.data());
         prefs_ = std::make_unique<Prefs>(dataDir_);
@@ -75,9 +72,6 @@ protected:
         cam->addComponent<Camera>();
     }
     ~ControlsTest() override {
-        Layers::restoreCollisions();
-        Input::reset();
-        Prefs::setInstance(nullptr);
         std::error_code ec;
         fs::remove_all(dataDir_, ec);
     }

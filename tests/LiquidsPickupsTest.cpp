@@ -57,13 +57,9 @@ class LiquidsPickupsTest : public ::testing::Test {
 protected:
     LiquidsPickupsTest() {
         Log::setEcho(false);
-        Log::clear();
-        Input::reset();
-        Time::setTimeScale(1);
         Random::seed(11);
         std::string dir = (fs::temp_directory_path() / "sluice_liquids_XXXXXX").string();
         base_ = mkdtemp(dir.data());
-        oldRoot_ = Resources::root();
         Resources::setRoot(base_ / "resources");
         fs::create_directories(base_ / "resources");
         fs::copy_file(kRealResources / "project.json", base_ / "resources" / "project.json");
@@ -85,10 +81,6 @@ protected:
         scene = &app.scenes().createScene("Play_Scene");
     }
     ~LiquidsPickupsTest() override {
-        Layers::restoreCollisions();
-        Prefs::setInstance(nullptr);
-        Resources::setRoot(oldRoot_);
-        DataLoader::clearCache();
         AudioClips::clear();
         std::error_code ec;
         fs::remove_all(base_, ec);
@@ -179,7 +171,7 @@ protected:
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
-    fs::path base_, oldRoot_;
+    fs::path base_;
     Application app;
     std::unique_ptr<Prefs> prefs_;
     PhysicsWorld* world = nullptr;

@@ -86,7 +86,6 @@ public:
         Resources::setRoot(dir_);
     }
     ~SpriteFolder() {
-        Resources::setRoot(old_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -101,9 +100,6 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
-        Time::reset();
-        Input::reset();
         events = &app.addModule(std::make_unique<EventSystem>());
         std::unique_ptr<Renderer> r;
         try {
@@ -650,7 +646,6 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Input::reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
             Renderer::Options o;

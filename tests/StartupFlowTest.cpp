@@ -36,10 +36,7 @@ fs::path tempDir(const std::string& name) {
 // A bare engine with one scene of the given name and a store in a temp dir.
 class LoadingPanel : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Prefs::setInstance(nullptr);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
     void makeScene(const std::string& name) {
         prefs_ = std::make_unique<Prefs>(dir_);
         Prefs::setInstance(prefs_.get());
@@ -141,7 +138,6 @@ protected:
         o.headless = true;
         o.dataDir = dir_.string();
         if (!replay_.empty()) o.replay = replay_;
-        Log::clear();
         runner_ = std::make_unique<Runner>(o);
     }
     void TearDown() override {
