@@ -21,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "services/sttng.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -131,21 +132,14 @@ TEST_F(LoadingPanel, LoadingoffHidesItsObjectTwoSecondsAfterEachShowing) {
 }
 
 // The program as it starts: no scene named, so the boot scene.
-class BootFlow : public ::testing::Test {
+class BootFlow : public HeadlessMission {
 protected:
     void SetUp() override {
         Options o;
         o.headless = true;
-        o.dataDir = dir_.string();
+        o.dataDir = dataDir().string();
         if (!replay_.empty()) o.replay = replay_;
         runner_ = std::make_unique<Runner>(o);
-    }
-    void TearDown() override {
-        runner_.reset();
-        fs::remove_all(dir_);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
     }
     static std::string activeScene() { return Application::current().scenes().activeScene()->name(); }
     static bool shown(const char* path) {
@@ -153,9 +147,7 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    fs::path dir_ = tempDir("boot");
     std::string replay_;
-    std::unique_ptr<Runner> runner_;
 };
 
 TEST_F(BootFlow, BootSceneLoadsTheMenusAfterFourSecondsAndEatsAPendingStoreRequest) {

@@ -398,20 +398,17 @@ TEST_F(Store, TheCloseButtonSlidesTheStoreAwayOnItsCoinsTab) {
 }
 
 // The play scene's own loading, after the store's purchase.
-class StoreToPlay : public ::testing::TestWithParam<const Kind*> {};
+class StoreToPlay : public HeadlessMission, public ::testing::WithParamInterface<const Kind*> {};
 
 INSTANTIATE_TEST_SUITE_P(Items, StoreToPlay, ::testing::Values(&kBackdrops, &kThemes),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_P(StoreToPlay, TheItemBoughtIsWhatTheNextMissionShows) {
     const Kind& kind = *GetParam();
-    fs::path dir = fs::temp_directory_path() / ("sluice_store_play_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    Log::setEcho(false);
     Options o;
     o.headless = true;
     o.mission = 1;
-    o.dataDir = dir.string();
+    o.dataDir = dataDir().string();
     {
         Runner runner(o);
         runner.prefs().setInt("MissionStarted", 1);
@@ -436,7 +433,6 @@ TEST_P(StoreToPlay, TheItemBoughtIsWhatTheNextMissionShows) {
         ASSERT_TRUE(shownBy);
         EXPECT_EQ(shownBy->sprite(), picture);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace
