@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
-#include <cstdlib>
 
 namespace sluice {
 namespace {
@@ -12,12 +10,11 @@ std::vector<EngineContext*>& openContexts() {
     static std::vector<EngineContext*> open;
     return open;
 }
-EngineContext* g_current = nullptr;
 }  // namespace
 
 EngineContext::EngineContext() {
     openContexts().push_back(this);
-    g_current = this;
+    current_ = this;
 }
 
 EngineContext::EngineContext(ProcessOwn) : open_(false) {}
@@ -35,17 +32,14 @@ EngineContext::~EngineContext() {
     if (!open_) return;
     auto& open = openContexts();
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    g_current = open.empty() ? nullptr : open.back();
+    current_ = open.empty() ? nullptr : open.back();
 }
 
-EngineContext& EngineContext::current() {
-    if (g_current) return *g_current;
+EngineContext& EngineContext::processOwn() {
     // Never destroyed: code that runs at the process's exit may still log.
     static EngineContext* own = new EngineContext(ProcessOwn{});
     return *own;
 }
-
-bool EngineContext::anyOpen() { return g_current != nullptr; }
 
 std::size_t EngineContext::newSlot() {
     static std::atomic<std::size_t> next{0};

@@ -24,9 +24,9 @@ public:
     EngineContext& operator=(const EngineContext&) = delete;
 
     /// The innermost open context, or the process's own when none is open.
-    static EngineContext& current();
+    static EngineContext& current() { return current_ ? *current_ : processOwn(); }
     /// Whether a context is open (the process's own does not count).
-    static bool anyOpen();
+    static bool anyOpen() { return current_ != nullptr; }
 
     /// This context's state of type `T`, made (value-initialised) on first use. `T` is private
     /// to the part that keeps it; its destructor must not reach other parts' state.
@@ -42,6 +42,9 @@ public:
 private:
     struct ProcessOwn {};
     explicit EngineContext(ProcessOwn);
+    static EngineContext& processOwn();
+    // Read on every static call of the game (Time::deltaTime() ...), so kept at hand.
+    static inline EngineContext* current_ = nullptr;
 
     struct Slot {
         void* object = nullptr;
