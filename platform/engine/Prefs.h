@@ -15,7 +15,8 @@ public:
     /// Opens (or creates on first write) the store file `<dataDir>/prefs.json`.
     /// Never throws for a missing, unreadable or corrupt file; it says what happened in the log.
     explicit Prefs(std::filesystem::path dataDir);
-    /// Writes what the last frame left unsaved; clears instance() if it points here.
+    /// Writes what the last frame left unsaved; clears instance() if it points here (in the
+    /// current engine context, so a store goes before the context it was set in).
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
