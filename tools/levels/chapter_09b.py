@@ -1,0 +1,76 @@
+"""Chapter 9, missions 86 to 90: mastery, the second half.
+
+Five or six pieces a level, and every element met so far: cascades of lava and water, toxic
+steam, chests, coins, saws, weights, goblins of all three skins, the princess. Each level still
+turns on one idea the player can read from the first screen, and one wrong move fails it. Each
+mission's comment says its idea, how it is won and how it is lost.
+"""
+
+F = -6.0  # the top of the main floor
+
+
+def build(L):
+    types = {}
+    inst, s = L.inst, L.s
+
+    def pin(name, x, y, length, pull, slow=False):
+        """L.pin, parking a little short of its full travel; a pin holding a pool pours."""
+        p = L.pin(name, x, y, length, pull)
+        p["set"] = [s("Removeable_Stick", "WPradius", 0.2)]
+        if slow:
+            p["set"].append(s("Removeable_Stick", "sensitivity", L.POUR_SPEED))
+        return p
+
+    def cup(name, x, y, length, depth, pull, kind, count, walls=(True, True)):
+        """Liquid on a pour pin at (x, y), between walls standing on its ends."""
+        half = length / 2
+        out = [pin(name + " Pin", x, y, length, pull, slow=True)]
+        top = y + 0.14
+        if walls[0]:
+            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+        if walls[1]:
+            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+        if kind:
+            p = L.pool(kind, x, y + 0.2 + depth / 2, count)
+            p["name"] = name + " " + kind
+            out.append(p)
+        return out
+
+    def gate(name, x, floor_y=F):
+        """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
+        return pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+
+    def bar(name, x, y):
+        """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""
+        return inst("Bar", name, [x, y])
+
+    # 86. Empty the cascade from the bottom up: over the chest's guard, behind the hero's gate,
+    # one shaft holds three stages, the chest on a pin at the top, water under it and lava under
+    # that. Won: the lava first (it pours on the guard, who burns), then the water through the
+    # empty lava cup (the lava he burnt in sets), then the chest through both empty stages onto
+    # the stone, then the gate. Lost: the chest first lands in the water, and goes down with it
+    # into the lava; the water first sets the lava inside its cup, and the stone plugs the shaft;
+    # the chest before the water burns on the hot floor; the gate while the guard lives lets him
+    # at the hero; the lava over the hero burns him.
+    X = -0.6
+    C, W, LV, D, G = (X, 4.0), (X, 1.2), (X, -1.8), (-3.6, -2.4), (-2.6, F + 1.0)
+    L.mission(86, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        pin("Chest Pin", C[0], C[1], 2.0, (1, 0)),
+        L.wall("Chest Stop", C[0] - 1.15, C[1] - 0.14, C[1] + 1.0, 0.3),
+        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        *cup("Water", W[0], W[1], 2.0, 1.4, (1, 0), "Water", 24),
+        *cup("Lava", LV[0], LV[1], 2.0, 1.4, (1, 0), "Lava", 24),
+        L.wall("Cell Wall", 0.65, F, F + 1.3, 0.3),
+        L.goblin("Guard", X, F, "BIG_KNIFE"),
+        gate("Gate Pin", G[0]),
+        *cup("Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0), "Lava", 14),
+        L.hero(-3.9, F),
+    ])
+    L.replay(86, "win", [L.pull(1.0, LV, "right"), L.pull(4.0, W, "right"), L.pull(8.0, C, "right"),
+                         L.pull(11.0, G, "down")])
+    L.replay(86, "lose", [L.pull(1.0, C, "right"), L.pull(3.0, W, "right"), L.pull(6.0, LV, "right"),
+                          L.pull(8.0, G, "down")])
+    types[86] = "BIG_COIN"
+
+    return types
