@@ -73,4 +73,43 @@ def build(L):
                           L.pull(8.0, G, "down")])
     types[86] = "BIG_COIN"
 
+    def toxic(name, x, y, count):
+        return inst("Toxic_Water_Pool", name, [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", count)])
+
+    # 87. The lure into steam: two goblins wait behind the hero's gate, past a lava trough too
+    # narrow to fall in; toxic water waits high over it, and a shutter bar under the water
+    # catches it on the way; an archer watches from a balcony under a rock on a rope. Won: pour
+    # the water onto the shutter, open the gate (the goblins run for the hero), slide the
+    # shutter as they reach the trough (the water drops in and the steam rises round them),
+    # and cut the rock onto the archer at any time. Lost: the shutter before the gate wastes
+    # the steam and the lava sets, so the goblins run over the stone to the hero; the gate with
+    # no water ready lets them through; the lava over the hero burns him.
+    TR, W, BR, R, D, G = -0.2, (-0.2, 3.4), (-0.8, -2.6), (3.9, 4.8), (-3.7, -2.4), (-2.9, F + 1.0)
+    L.mission(87, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, TR - 0.2, F, 1.4),
+        L.floor("Trough Bottom", TR - 0.2, TR + 0.2, F - 1.0, 0.4),
+        L.floor("Floor Right", TR + 0.2, 5, F, 1.4),
+        dict(L.pool("Lava", TR, F - 0.85, 2), name="Trough Lava"),
+        pin("Water Pin", W[0], W[1], 2.0, (1, 0), slow=True),
+        L.wall("Water Wall Left", W[0] - 0.55, W[1] + 0.14, W[1] + 1.6, 0.3),
+        L.wall("Water Wall Right", W[0] + 0.55, W[1] + 0.14, W[1] + 1.6, 0.3),
+        toxic("Toxic Water", W[0], W[1] + 0.9, 10),
+        L.wall("Shutter Left", BR[0] + 0.0, BR[1] + 0.17, BR[1] + 1.4, 0.3),
+        L.wall("Shutter Right", BR[0] + 1.2, BR[1] + 0.17, BR[1] + 1.4, 0.3),
+        bar("Shutter", BR[0], BR[1]),
+        L.floor("Balcony", 2.7, 5, -1.6, 0.4),
+        L.goblin("Archer", 4.2, -1.6, "ARCHERY"),
+        inst("Rope", "Rope", list(R)),
+        inst("Rock", "Rock", [R[0], R[1] - 3.0 + 0.45]),
+        *cup("Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0), "Lava", 14),
+        gate("Gate Pin", G[0]),
+        L.goblin("Goblin 1", 2.8, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 4.0, F),
+        L.hero(-4.2, F),
+    ])
+    L.replay(87, "win", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, W, "right"), L.pull(5.0, G, "down"),
+                         L.tap(6.0, BR[0] + 0.9, BR[1])])
+    L.replay(87, "lose", [L.pull(1.0, G, "down")])
+    types[87] = "GOBLIN"
+
     return types
