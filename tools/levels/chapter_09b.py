@@ -112,4 +112,37 @@ def build(L):
     L.replay(87, "lose", [L.pull(1.0, G, "down")])
     types[87] = "GOBLIN"
 
+    # 88. Two exits, in turn, and two cascades: the hero waits between two gates. On the left a
+    # saw pit lies between him and a sword, with a cascade over it, water at the top and lava
+    # under it; on the right a goblin guards the coins, under a second cascade, lava over an
+    # empty funnel. Won: the left cascade from the bottom up (the lava fills the saw pit, the
+    # water through its empty cup sets it), then the left gate: the hero crosses for the sword;
+    # then the right gate, and he cuts the goblin down on his way to the coins. Lost: the right
+    # gate first lets the goblin at the bare-handed hero; the left gate before the bridge has
+    # set drops him onto the saw; the water first sets the lava in its own cup; the right
+    # cascade burns the goblin, and the coins behind him with him.
+    A, AW, B, BF, GL, GR = (-2.4, -0.6), (-2.4, 3.2), (3.2, 3.2), (3.2, -0.6), (-1.1, F + 1.0), (1.1, F + 1.0)
+    L.mission(88, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -3.3, F, 1.4),
+        L.floor("Pit Bottom", -3.3, -1.5, F - 1.0, 0.4),
+        L.floor("Floor Right", -1.5, 5, F, 1.4),
+        inst("Saw", "Saw", [-2.4, F - 0.6], scale=[0.7, 0.7]),
+        *cup("Left Water", AW[0], AW[1], 2.0, 1.3, (-1, 0), "Water", 22),
+        *cup("Left Lava", A[0], A[1], 2.0, 1.8, (-1, 0), "Lava", 27),
+        *cup("Right Lava", B[0], B[1], 2.0, 1.2, (1, 0), "Lava", 14),
+        *cup("Funnel", BF[0], BF[1], 2.0, 1.6, (1, 0), None, 0),
+        # On a rack at his own height, so he still sees it from the top of the rock heap.
+        L.wall("Sword Rack", -4.4, F, F + 0.4, 0.3),
+        inst("Sword", "Sword", [-4.4, F + 0.58]),
+        gate("Left Gate", GL[0]),
+        gate("Right Gate", GR[0]),
+        L.hero(0.0, F, face_right=False),
+        L.goblin("Goblin", 2.4, F, "BIG_KNIFE"),
+        L.coin("Coin 1", 3.8, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Stack"),
+    ])
+    L.replay(88, "win", [L.pull(1.0, A, "left"), L.pull(3.5, AW, "left"), L.pull(8.0, GL, "down"),
+                         L.pull(12.0, GR, "down")])
+    L.replay(88, "lose", [L.pull(1.0, GR, "down")])
+    types[88] = "COIN"
+
     return types
