@@ -48,8 +48,9 @@ def build(L):
     # one shaft holds three stages, the chest on a pin at the top, water under it and lava under
     # that. Won: the lava first (it pours on the guard, who burns), then the water through the
     # empty lava cup (the lava he burnt in sets), then the chest through both empty stages onto
-    # the stone, then the gate. Lost: the chest first lands in the water, and goes down with it
-    # into the lava; the water first sets the lava inside its cup, and the stone plugs the shaft;
+    # the stone, then the gate. Lost: the chest first lands in the water and rides it down onto
+    # the lava, which the water sets inside its cup; the water first does the same, and either
+    # way the stone plugs the shaft and the guard lives;
     # the chest before the water burns on the hot floor; the gate while the guard lives lets him
     # at the hero; the lava over the hero burns him.
     X = -0.6
@@ -144,5 +145,101 @@ def build(L):
                          L.pull(12.0, GR, "down")])
     L.replay(88, "lose", [L.pull(1.0, GR, "down")])
     types[88] = "COIN"
+
+    def slow_hero(x, floor_y=F, pace=4):
+        """The hero of the goblin races: he walks at a third of his pace."""
+        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
+
+    def walker(name, x, pace, category="BAREHAND", floor_y=F, face_right=False):
+        g = L.goblin(name, x, floor_y, category, face_right)
+        g["set"].append(s("Enemy", "sensitivity", pace))
+        return g
+
+    # 89. Timed, the goblin race through a saw bridge, from both sides: a runner comes at the
+    # princess from the right over a pin laid across a saw pit, and a slow goblin creeps up on
+    # the hero from behind; a sword lies on a shelf pin beside the hero, and a lava pit lies
+    # between his gate and her, with water over it. Won: drop the sword (he takes it and cuts
+    # the creeper down), pull the bridge before the runner is across, pour the water, and open
+    # the gate once the pit has set. Lost: the bridge left too long lets the runner reach her;
+    # no sword, and the creeper catches the bare-handed hero; the gate before the water walks
+    # him into the lava; the rope drops the weight on her.
+    SW, B, WP, R, G = (-3.05, -3.4), (1.9, F - 0.2), (-1.5, -1.6), (0.2, 5.6), (-2.3, F + 1.0)
+    L.mission(89, L.frame(F - 1.0) + [
+        L.floor("Floor Left", -5, -1.9, F, 1.4),
+        L.floor("Lava Pit Bottom", -1.9, -1.1, F - 0.6, 0.4),
+        L.floor("Floor Middle", -1.1, 1.3, F, 1.4),
+        L.floor("Saw Pit Bottom", 1.3, 2.5, F - 1.0, 0.4),
+        L.floor("Floor Right", 2.5, 5, F, 1.4),
+        dict(L.pool("Lava", -1.5, F - 0.3, 8), name="Pit Lava"),
+        inst("Saw", "Saw", [1.9, F - 0.62], scale=[0.7, 0.7]),
+        pin("Bridge Pin", B[0], B[1], 2.0, (1, 0)),
+        pin("Sword Pin", SW[0], SW[1], 2.0, (1, 0)),
+        L.wall("Sword Stop", SW[0] - 1.15, SW[1] - 0.14, SW[1] + 0.8, 0.3),
+        inst("Sword", "Sword", [SW[0], SW[1] + 0.35]),
+        # A narrow cup right over the pit: a drop left rolling on the floor would wedge between
+        # the hero and the princess.
+        pin("Water Pin", WP[0], WP[1], 2.0, (-1, 0), slow=True),
+        L.wall("Water Wall Left", WP[0] - 0.5, WP[1] + 0.14, WP[1] + 1.2, 0.3),
+        L.wall("Water Wall Right", WP[0] + 0.5, WP[1] + 0.14, WP[1] + 1.2, 0.3),
+        dict(L.pool("Water", WP[0], WP[1] + 0.6, 4), name="Water"),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        gate("Gate Pin", G[0]),
+        inst("Princess", "Princess", [0.0, F + 0.6]),
+        walker("Creeper", -4.6, 18, "BIG_KNIFE", face_right=True),
+        walker("Runner", 4.3, 25, "ARCHERY"),
+        slow_hero(-2.85),
+    ])
+    L.replay(89, "win", [L.pull(1.0, SW, "right"), L.pull(2.0, B, "right"), L.pull(3.0, WP, "left"),
+                         L.pull(7.0, G, "down")])
+    L.replay(89, "lose", [L.pull(1.0, B, "right"), L.pull(2.0, WP, "left"), L.pull(6.0, G, "down")])
+    types[89] = "PRINCESS"
+
+    # 90. Chapter test, three rooms in a row: behind the hero's gate a lava pit with toxic water
+    # over it, then a saw slot with a weight on a shelf pin over it, then the chest's guard
+    # pacing under the chest, which hangs on a rope, between a turning mark and a post; lava
+    # hangs over the hero. Won: pour the water (the pit sets under a cloud of steam), drop the
+    # weight onto the slot's lips, cut the chest down as the guard comes under it, and open the
+    # gate once the steam has gone. (The post pulled before the weight lets him off his beat,
+    # and he drops onto the saw.) Lost: the gate before the water walks the hero into the lava,
+    # and while the steam hangs into the cloud; the gate before the weight drops him onto the
+    # saw; the chest cut as the guard is away from it leaves him pacing, and he meets the hero
+    # on the way; the lava over the hero burns him.
+    WT, WG, R, D, G = (-2.0, 4.0), (0.0, F + 1.9), (3.3, -0.6), (-4.2, -2.4), (-3.6, F + 1.0)
+    guard = L.goblin("Guard", 2.9, F, "BIG_KNIFE")
+    guard["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", 12)]
+    L.mission(90, L.frame(F - 1.4) + [
+        L.floor("Floor Left", -5, -3.0, F, 1.8),
+        L.floor("Lava Pit Bottom", -3.0, -1.2, F - 0.6, 1.2),
+        L.floor("Floor Middle", -1.2, -0.5, F, 1.8),
+        dict(L.pool("Lava", -2.1, F - 0.3, 16), name="Pit Lava"),
+        # The weight drops into the pit's upper part and lies on its lips level with the floor;
+        # the saw turns in the slot under them.
+        L.floor("Lip Left", -0.5, -0.3, F - 0.9, 0.9),
+        L.floor("Saw Slot Bottom", -0.3, 0.3, F - 1.6, 0.2),
+        L.floor("Lip Right", 0.3, 0.5, F - 0.9, 0.9),
+        L.floor("Floor Right", 0.5, 5, F, 1.8),
+        inst("Saw", "Saw", [0.0, F - 1.3], scale=[0.5, 0.5]),
+        # Over the far end of the pit, so the steam rises away from the hero.
+        pin("Water Pin", WT[0], WT[1], 2.0, (1, 0), slow=True),
+        L.wall("Water Wall Left", WT[0] - 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
+        L.wall("Water Wall Right", WT[0] + 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
+        toxic("Toxic Water", WT[0], WT[1] + 0.7, 4),
+        pin("Weight Pin", WG[0], WG[1], 2.0, (1, 0)),
+        L.wall("Weight Stop", WG[0] + 0.62, WG[1] + 0.14, WG[1] + 1.1, 0.3),
+        inst("Weight", "Weight", [WG[0], WG[1] + 0.64]),
+        inst("Rope", "Rope", list(R)),
+        inst("Chest", "Chest", [R[0], R[1] - 3.0 + 0.5]),
+        L.post("Post", 1.3, F + 3.2, 2.0, (-1, 0), [(0.0, -2.2)]),
+        L.way_mark("Mark Right", 4.5, F),
+        guard,
+        *cup("Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0), "Lava", 14),
+        gate("Gate Pin", G[0]),
+        L.hero(-4.4, F),
+    ])
+    L.replay(90, "win", [L.pull(1.0, WT, "right"), L.pull(1.5, WG, "right"), L.tap(3.0, R[0], R[1] - 1.5),
+                         L.pull(8.0, G, "down")])
+    L.replay(90, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, G, "down")])
+    types[90] = "BIG_COIN"
 
     return types
