@@ -4,6 +4,8 @@ The hardest levels of the game, each built round one idea of its own; 91 is the 
 breather. Each mission's comment says its idea, how it is won and how it is lost.
 """
 
+import math
+
 F = -6.0  # the top of the main floor
 
 
@@ -56,6 +58,17 @@ def latch_bar(L, name, box_x, y):
     return tree
 
 
+def slope(L, name, x0, y0, x1, y1, h=0.3):
+    """A tilted floor whose top runs from (x0, y0) to (x1, y1)."""
+    dx, dy = x1 - x0, y1 - y0
+    length = math.hypot(dx, dy)
+    nx, ny = -dy / length, dx / length  # the top's normal
+    size = [round(length, 3), h]
+    return L.inst("Floor", name, [round((x0 + x1) / 2 - nx * h / 2, 3), round((y0 + y1) / 2 - ny * h / 2, 3)],
+                  [L.s("SpriteRenderer", "size", size), L.s("BoxCollider", "size", size)],
+                  rotation=round(math.degrees(math.atan2(dy, dx)), 2))
+
+
 def build(L):
     types = {}
     inst, s = L.inst, L.s
@@ -82,5 +95,60 @@ def build(L):
     L.replay(91, "win", [L.pull(1.0, W, "right"), L.pull(4.0, C, "left"), L.tap(6.0, T[0], T[1])])
     L.replay(91, "lose", [L.pull(1.0, C, "left"), L.tap(3.0, T[0], T[1])])
     types[91] = "COIN"
+
+    # 92. The goblins' own lava turned back on them: their tank of lava hangs over the hero, on
+    # a floor pin that pours it on him; its right side is an upright pin, held by a latch bar
+    # over its tip, and beyond it a chute runs down into the goblins' room. Water waits over
+    # the chute, and the goblins wait behind the hero's gate. Won: slide the latch, then pull
+    # the side pin up: the lava runs down the chute onto the goblins. Lost: the floor pin pours
+    # it on the hero; the water first sets the chute's lava into stone before it reaches them;
+    # the gate lets the goblins at the bare-handed hero.
+    TP, SP, W, G = (-3.8, 1.6), (-2.65, 2.74), (3.6, 0.6), (-1.8, F + 1.0)
+    LA = (-2.0, SP[1] + 1.2)  # the latch's box, over the side pin's tip; slid, it clears it
+    L.mission(92, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.wall("Divider", G[0], F + 2.0, -1.0, 0.3),
+        gate(L, "Gate Pin", G[0]),
+        pin(L, "Tank Pin", TP[0], TP[1], 2.0, (-1, 0), True),
+        L.wall("Tank Wall", TP[0] - 0.85, TP[1] + 0.14, TP[1] + 2.6, 0.3),
+        L.pool("Lava", TP[0] + 0.1, TP[1] + 1.2, 30),
+        pin(L, "Side Pin", SP[0], SP[1], 2.0, (0, 1)),
+        latch_bar(L, "Latch", LA[0], LA[1]),
+        slope(L, "Chute", -2.8, TP[1] - 0.1, 1.0, TP[1] - 1.1),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.2, (1, 0), "Water", 14),
+        L.goblin("Goblin 1", 1.6, F, "BIG_KNIFE"),
+        L.goblin("Goblin 2", 2.6, F, "ARCHERY"),
+        L.hero(-4.0, F),
+    ])
+    L.replay(92, "win", [L.tap(1.0, LA[0], LA[1]), L.pull(2.0, SP, "up")])
+    L.replay(92, "lose", [L.pull(1.0, TP, "left")])
+    types[92] = "GOBLIN"
+
+    # 93. The chest as the plug of the pit it must cross: a saw pit lies between the hero's
+    # gate and the chest's guard; the chest sits high on a shelf pin over the guard, a bar
+    # beside it can shove it off the shelf's end into the pit, and a weight hangs on a rope
+    # over the pit. Won: the gate first (the guard charges at the hero and drops onto the saw),
+    # then the bar: the chest falls into the pit, where the hero fetches it. Lost: the shelf
+    # pin drops the chest on the guard, but beyond the pit, and the hero walks into it; the
+    # chest or the weight in the pit before the gate makes a floor the guard runs over to the
+    # bare-handed hero.
+    SH, PB, R, G = (2.4, -3.0), (3.0, -2.66), (0.7, 2.4), (-2.5, F + 1.0)
+    L.mission(93, L.ground(0.0, 1.4, 1.0) + [
+        inst("Saw", "Saw", [0.7, F - 0.6], scale=[0.7, 0.7]),
+        # A lintel over the pit's near edge: the shoved chest strikes it and drops into the pit;
+        # the hero and the guard pass under it.
+        L.wall("Lintel", -0.1, F + 1.7, -1.2, 0.3),
+        gate(L, "Gate Pin", G[0]),
+        pin(L, "Shelf Pin", SH[0], SH[1], 2.0, (1, 0)),
+        inst("Chest", "Chest", [SH[0], SH[1] + 0.14 + 0.5]),
+        bar(L, "Pusher", PB[0] + 1.0, PB[1]),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        L.goblin("Guard", 2.4, F, "BIG_KNIFE"),
+        L.hero(-3.5, F),
+    ])
+    L.replay(93, "win", [L.pull(1.0, G, "down"), L.tap(4.0, PB[0] + 1.0, PB[1])])
+    L.replay(93, "lose", [L.pull(1.0, SH, "right"), L.pull(3.0, G, "down")])
+    types[93] = "BIG_COIN"
 
     return types
