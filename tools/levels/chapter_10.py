@@ -124,31 +124,65 @@ def build(L):
     L.replay(92, "lose", [L.pull(1.0, TP, "left")])
     types[92] = "GOBLIN"
 
-    # 93. The chest as the plug of the pit it must cross: a saw pit lies between the hero's
-    # gate and the chest's guard; the chest sits high on a shelf pin over the guard, a bar
-    # beside it can shove it off the shelf's end into the pit, and a weight hangs on a rope
-    # over the pit. Won: the gate first (the guard charges at the hero and drops onto the saw),
-    # then the bar: the chest falls into the pit, where the hero fetches it. Lost: the shelf
-    # pin drops the chest on the guard, but beyond the pit, and the hero walks into it; the
-    # chest or the weight in the pit before the gate makes a floor the guard runs over to the
-    # bare-handed hero.
-    SH, PB, R, G = (2.4, -3.0), (3.0, -2.66), (0.7, 2.4), (-2.5, F + 1.0)
+    # 93. The chest as the plug of the pit it must cross: a saw pit lies between the hero and
+    # the chest, which sits high on a shelf pin beyond it, with a bar beside it that can shove
+    # it off the shelf's end; the chest's guard waits between the hero's gate and the pit,
+    # under a rock on a rope, and lava hangs over the hero. Won: the rock on the guard and the
+    # chest shoved into the pit (it strikes a lintel and drops in), in either order, then the
+    # gate: the hero climbs the rock and walks to the chest in the pit. Lost: the shelf pin
+    # drops the chest beyond the pit, and the hero walks into it; the gate before the rock
+    # lets the guard at the bare-handed hero; the lava over the hero burns him.
+    SH, PB, R, LV, G = (2.4, -3.0), (3.0, -2.66), (-1.5, 2.4), (-3.6, 0.4), (-2.5, F + 1.0)
     L.mission(93, L.ground(0.0, 1.4, 1.0) + [
         inst("Saw", "Saw", [0.7, F - 0.6], scale=[0.7, 0.7]),
         # A lintel over the pit's near edge: the shoved chest strikes it and drops into the pit;
         # the hero and the guard pass under it.
-        L.wall("Lintel", -0.1, F + 1.7, -1.2, 0.3),
+        L.wall("Lintel", -0.1, F + 2.3, -1.2, 0.3),
         gate(L, "Gate Pin", G[0]),
         pin(L, "Shelf Pin", SH[0], SH[1], 2.0, (1, 0)),
         inst("Chest", "Chest", [SH[0], SH[1] + 0.14 + 0.5]),
         bar(L, "Pusher", PB[0] + 1.0, PB[1]),
         inst("Rope", "Rope", list(R)),
-        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
-        L.goblin("Guard", 2.4, F, "BIG_KNIFE"),
+        inst("Rock", "Rock", [R[0], R[1] - 3.0 + 0.45]),
+        L.goblin("Guard", R[0], F, "BIG_KNIFE"),
+        *cup(L, "Lava Cup", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 12),
         L.hero(-3.5, F),
     ])
-    L.replay(93, "win", [L.pull(1.0, G, "down"), L.tap(4.0, PB[0] + 1.0, PB[1])])
-    L.replay(93, "lose", [L.pull(1.0, SH, "right"), L.pull(3.0, G, "down")])
+    L.replay(93, "win", [L.tap(1.0, R[0], R[1] - 1.5), L.tap(2.0, PB[0] + 1.0, PB[1]), L.pull(3.5, G, "down")])
+    L.replay(93, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, SH, "right"), L.pull(3.5, G, "down")])
     types[93] = "BIG_COIN"
+
+    def slow_hero(x, floor_y=F, pace=4):
+        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
+
+    # 94. Timed, the princess moves first: she stands high on a walkway, on a pin over the
+    # hero's room, out of his reach, and a goblin walks at her along it; a bar lies in the
+    # walkway beside her pin, a weight hangs on a rope over her and lava over the hero. Won:
+    # pull her pin (she drops into the hero's room), then at once the bar, which slides over
+    # the hole before the goblin gets there, so he paces the walkway; then the gate, and the
+    # hero walks to her. Lost: waiting lets the goblin reach her; her pin alone lets him drop
+    # through the hole after her; the bar first shuts nothing and he reaches her; the rope
+    # drops the weight on her; the lava burns the hero.
+    W, P, BR, R, LV, G = -1.5, (0.0, -1.64), 1.8, (0.0, 4.6), (-3.6, 1.6), (-1.8, F + 1.0)
+    L.mission(94, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.floor("Walkway Left", -2.4, -1.0, W),
+        L.floor("Walkway Right", 1.0, 5, W),
+        pin(L, "Princess Pin", P[0], P[1], 2.0, (-1, 0)),
+        inst("Princess", "Princess", [P[0], W + 0.6]),
+        bar(L, "Shutter", BR, W - 0.17),
+        L.way_mark("Walkway End", -2.2, W),
+        L.way_mark("Walkway Back", 4.7, W),
+        # He paces the walkway from the start, and the hole is on his way.
+        inst("Goblin", "Goblin", [4.4, W + L.CHAR_H / 2], [s("Enemy", "sensitivity", 20), s("Enemy", "grounded", True)]),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        *cup(L, "Lava Cup", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 12),
+        gate(L, "Gate Pin", G[0]),
+        slow_hero(-2.7),
+    ])
+    L.replay(94, "win", [L.pull(1.0, P, "left"), L.tap(2.0, BR, W - 0.17), L.pull(3.5, G, "down")])
+    L.replay(94, "lose", [L.pull(1.0, P, "left"), L.pull(2.0, G, "down")])
+    types[94] = "PRINCESS"
 
     return types
