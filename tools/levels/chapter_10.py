@@ -76,10 +76,10 @@ def build(L):
     # 91. Breather, the hero dropped twice: he waits in a cell at the top of a shaft, on a pin;
     # halfway down the shaft a trapdoor bar is his second floor, and at its foot lies a lava
     # pit between him and the coins. A water cup hangs beside the shaft over the pit, and lava
-    # waits over his cell. Won: the water first (the pit sets), then the cell pin (he drops
-    # onto the trapdoor) and the trapdoor (he drops onto the stone and walks to the coins).
-    # Lost: both floors before the water, or right behind it, drop him into the hot pit; the
-    # lava over the cell burns him.
+    # waits over his cell. Won: the water, then the cell pin and the trapdoor in either order
+    # (he drops twice, or once the long way, onto the stone and walks to the coins); the water
+    # may also follow his first drop within a second, as he falls slowly. Lost: both floors
+    # with the water left too long drop him into the hot pit; the lava over the cell burns him.
     C, T, W, LV = (-3.3, 2.4), (-3.15, -1.6), (-1.4, -3.2), (-3.5, 4.6)
     L.mission(91, L.ground(-5, -0.8) + [
         L.pool("Lava", -2.6, F - 0.3, 30),
@@ -184,5 +184,41 @@ def build(L):
     L.replay(94, "win", [L.pull(1.0, P, "left"), L.tap(2.0, BR, W - 0.17), L.pull(3.5, G, "down")])
     L.replay(94, "lose", [L.pull(1.0, P, "left"), L.pull(2.0, G, "down")])
     types[94] = "PRINCESS"
+
+    # 95. A three-pin chain whose last pin is a bar: three cups stand end to end high up, lava
+    # on a latch bar, then water and then the coins each on a pin pulled left, each pin's tip
+    # against the grab of the piece on its left; a funnel under the row leads down into a saw
+    # pit between the hero's gate and the far floor, and more lava hangs over the hero. Only
+    # the bar is free, so the lava, the danger at a glance, goes first: it runs down the funnel
+    # into the pit, the water after it sets it into a bridge, the coins come down beyond, then
+    # the gate. Lost: the water hard on the lava's heels meets it in the funnel and sets there,
+    # leaving the saw bare; the gate and the coins before the pit has set walk the hero into
+    # the lava; the lava over the hero burns him.
+    LA, W, C, D, G = (-0.4, 1.6), (1.85, 1.6), (4.0, 1.6), (-3.8, -1.6), (-2.4, F + 1.0)
+    L.mission(95, L.ground(0.0, 1.7, 1.0) + [
+        inst("Saw", "Saw", [0.85, F - 0.6], scale=[0.7, 0.7]),
+        L.wall("Lava Wall Left", LA[0] - 0.85, LA[1] + 0.17, LA[1] + 1.6, 0.3),
+        L.wall("Lava Wall Right", LA[0] + 0.85, LA[1] + 0.17, LA[1] + 1.6, 0.3),
+        latch_bar(L, "Latch", LA[0], LA[1]),
+        L.pool("Lava", LA[0], LA[1] + 0.9, 18),
+        *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0), "Water", 20),
+        pin(L, "Coin Pin", C[0], C[1], 2.0, (-1, 0)),
+        L.wall("Coin Wall", C[0] + 0.65, C[1] + 0.14, C[1] + 1.2, 0.3),
+        L.coin("Coin 1", C[0] - 0.5, C[1] + 0.4), L.coin("Coin 2", C[0] + 0.1, C[1] + 0.4, "Gem"),
+        L.wall("Funnel Lip Left", -1.6, -0.5, 0.6, 0.3),
+        slope(L, "Funnel Left", -1.5, -0.2, 0.45, -1.2),
+        slope(L, "Funnel Right", 1.25, -1.2, 3.0, -0.2),
+        # A spout under the funnel: what runs down it drops straight into the pit.
+        L.wall("Spout Left", 0.3, -3.6, -1.1, 0.3),
+        L.wall("Spout Right", 1.4, -3.6, -1.1, 0.3),
+        *cup(L, "Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0), "Lava", 12),
+        gate(L, "Gate Pin", G[0]),
+        L.hero(-3.6, F),
+    ])
+    L.replay(95, "win", [L.tap(1.0, LA[0], LA[1]), L.pull(4.0, W, "left"), L.pull(7.0, C, "left"),
+                         L.pull(10.0, G, "down")])
+    L.replay(95, "lose", [L.tap(1.0, LA[0], LA[1]), L.pull(1.6, W, "left"), L.pull(4.0, C, "left"),
+                          L.pull(7.0, G, "down")])
+    types[95] = "COIN"
 
     return types
