@@ -174,7 +174,8 @@ def build(L):
         L.way_mark("Walkway End", -2.2, W),
         L.way_mark("Walkway Back", 4.7, W),
         # He paces the walkway from the start, and the hole is on his way.
-        inst("Goblin", "Goblin", [4.4, W + L.CHAR_H / 2], [s("Enemy", "sensitivity", 20), s("Enemy", "grounded", True)]),
+        inst("Goblin", "Goblin", [3.4, W + L.CHAR_H / 2], [s("Enemy", "sensitivity", 15), s("Enemy", "grounded", True)],
+             scale=[-1, 1]),
         inst("Rope", "Rope", list(R)),
         inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
         *cup(L, "Lava Cup", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 12),
