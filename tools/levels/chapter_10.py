@@ -10,8 +10,8 @@ F = -6.0  # the top of the main floor
 
 
 def pin(L, name, x, y, length, pull, slow=False):
-    """L.pin, travelling 9.8 so it parks beyond the frame or below the floor; a pin holding a pool slides out slowly,
-    so the liquid pours instead of dropping as one lump."""
+    """L.pin, travelling 9.8 so it parks beyond the frame or below the floor; a pin holding a
+    pool slides out slowly, so the liquid pours instead of dropping as one lump."""
     p = L.pin(name, x, y, length, pull)
     p["set"] = [L.s("Removeable_Stick", "WPradius", 0.2)]
     if slow:
@@ -39,10 +39,8 @@ def gate(L, name, x, floor_y=F):
     return pin(L, name, x, floor_y + 1.0, 2.0, (0, -1))
 
 
-def bar(L, name, box_x, y, mirrored=False):
-    """A bar given by where its box starts: a tap slides the box 1.8 left (right if mirrored)."""
-    if mirrored:
-        return L.inst("Bar", name, [box_x + 0.9, y], scale=[-1, 1])
+def bar(L, name, box_x, y):
+    """A bar given by where its box starts: a tap slides the box 1.8 left."""
     return L.inst("Bar", name, [box_x - 0.9, y])
 
 
@@ -99,10 +97,10 @@ def build(L):
     # 92. The goblins' own lava turned back on them: their tank of lava hangs over the hero, on
     # a floor pin that pours it on him; its right side is an upright pin, held by a latch bar
     # over its tip, and beyond it a chute runs down into the goblins' room. Water waits over
-    # the chute, and the goblins wait behind the hero's gate. Won: slide the latch, then pull
-    # the side pin up: the lava runs down the chute onto the goblins. Lost: the floor pin pours
-    # it on the hero; the water first sets the chute's lava into stone before it reaches them;
-    # the gate lets the goblins at the bare-handed hero.
+    # the goblins, and they wait behind the hero's gate. Won: slide the latch, then pull the
+    # side pin up: the lava runs down the chute onto the goblins. Lost: the floor pin pours it
+    # on the hero; the water poured first waits on the goblins' floor and sets the lava into
+    # stone as it lands; the gate lets the goblins at the bare-handed hero.
     TP, SP, W, G = (-3.8, 1.6), (-2.65, 2.74), (3.6, 0.6), (-1.8, F + 1.0)
     LA = (-2.0, SP[1] + 1.2)  # the latch's box, over the side pin's tip; slid, it clears it
     L.mission(92, L.frame() + [
