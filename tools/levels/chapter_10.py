@@ -154,13 +154,13 @@ def build(L):
         return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     # 94. Timed, the princess moves first: she stands high on a walkway, on a pin over the
-    # hero's room, out of his reach, and a goblin walks at her along it; a bar lies in the
-    # walkway beside her pin, a weight hangs on a rope over her and lava over the hero. Won:
-    # pull her pin (she drops into the hero's room), then at once the bar, which slides over
-    # the hole before the goblin gets there, so he paces the walkway; then the gate, and the
-    # hero walks to her. Lost: waiting lets the goblin reach her; her pin alone lets him drop
-    # through the hole after her; the bar first shuts nothing and he reaches her; the rope
-    # drops the weight on her; the lava burns the hero.
+    # hero's room, out of his reach, and a goblin paces the walkway towards her; a bar lies in
+    # the walkway beside her pin, a weight hangs on a rope over her and lava over the hero.
+    # Won: pull her pin (she drops into the hero's room), then, once she is through, the bar,
+    # which slides over the hole before the goblin gets there, so he walks on over it; then
+    # the gate, and the hero walks to her. Lost: waiting lets the goblin reach her; her pin
+    # alone lets him drop through the hole after her; the bar first, or right behind her pin,
+    # catches her on the walkway; the rope drops the weight on her; the lava burns the hero.
     W, P, BR, R, LV, G = -1.5, (0.0, -1.64), 1.8, (0.0, 4.6), (-3.6, 1.6), (-1.8, F + 1.0)
     L.mission(94, L.frame() + [
         L.floor("Floor", -5, 5, F),
