@@ -1,0 +1,85 @@
+"""Chapter 10, missions 96 to 100: the finale, second half.
+
+The hardest levels of the game, each built round one idea of its own; mission 100 is the last
+chest. Each mission's comment says its idea, how it is won and how it is lost.
+"""
+
+F = -6.0  # the top of the main floor
+
+
+def build(L):
+    types = {}
+    inst, s = L.inst, L.s
+
+    def pin(name, x, y, length, pull, slow=False):
+        """L.pin travelling 9.8, so it parks beyond the frame or below the floor; a pin that holds
+        a pool slides out slowly, so the liquid pours instead of dropping as one lump."""
+        p = L.pin(name, x, y, length, pull)
+        p["set"] = [s("Removeable_Stick", "WPradius", 0.2)]
+        if slow:
+            p["set"].append(s("Removeable_Stick", "sensitivity", 4))
+        return p
+
+    def cup(name, x, y, length, depth, pull, walls=(True, True), slow=True):
+        """A pin of `length` at (x, y) with a wall standing on each end: the cup it holds up."""
+        half = length / 2
+        out = [pin(name + " Pin", x, y, length, pull, slow)]
+        top = y + 0.14
+        if walls[0]:
+            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+        if walls[1]:
+            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+        return out
+
+    def tank(name, cx, y, depth):
+        """A tank 1.7 wide round cx whose floor is a bar: a tap slides the bar out of it to the
+        left, and the whole floor opens at once."""
+        return [L.wall(name + " Wall Left", cx - 0.85, y + 0.17, y + 0.17 + depth, 0.3),
+                L.wall(name + " Wall Right", cx + 0.85, y + 0.17, y + 0.17 + depth, 0.3),
+                inst("Bar", name + " Bar", [cx - 0.9, y])]
+
+    def gate(name, x, floor_y=F):
+        """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
+        return pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+
+    def liquid(kind, x, y, count, name=None):
+        p = inst(kind + "_Pool", name or kind, [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", count)])
+        return p
+
+    # 100. The last chest, every chapter's lesson once: the chest waits at the top of a column
+    # of stages over a saw pit, its pin held by a lock pin at its handle (the blocked chain);
+    # under it a tank of toxic water whose floor is a bar, under that a cup of lava, and at the
+    # foot the saw pit between the hero's gate and a goblin who guards its far rim. Lava pours
+    # over the hero from a decoy cup. Won: the lava into the pit (it must fill it first), the
+    # bar (the water falls through the empty cup and sets the pit, and its steam takes the
+    # guard), the lock pin, the chest pin (the chest falls through the empty stages onto the
+    # stone), and the gate once the cloud has gone. Lost: the water first sets the lava in its
+    # own cup and the saw stays bare; the chest down too soon lands in water or lava and burns;
+    # the gate while the guard lives lets him across the stone at the hero, and while the cloud
+    # hangs over the pit walks the hero into it; the decoy burns him.
+    X = 0.4
+    C, K, B, LV, D, G = (X, 4.3), (X + 1.45, 4.3), (X - 0.9, 1.6), (X, -1.4), (-3.5, 1.2), (-2.2, F + 1.0)
+    L.mission(100, L.ground(-0.8, 1.6, 1.0) + [
+        inst("Saw", "Saw", [X, F - 0.6], scale=[0.7, 0.7]),
+        # Wide enough for the chest to fall through once it is empty.
+        pin("Lava Cup Pin", LV[0], LV[1], 3.4, (1, 0), True),
+        L.wall("Lava Cup Wall Left", X - 1.15, LV[1] + 0.14, LV[1] + 1.6, 0.3),
+        L.wall("Lava Cup Wall Right", X + 1.15, LV[1] + 0.14, LV[1] + 1.6, 0.3),
+        liquid("Lava", LV[0], LV[1] + 0.9, 30),
+        *tank("Water Tank", X, B[1], 1.9),
+        liquid("Toxic_Water", X, B[1] + 1.1, 22, "Water"),
+        pin("Chest Pin", C[0], C[1], 2.0, (1, 0)),
+        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        pin("Lock Pin", K[0], K[1], 2.0, (0, 1)),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0)),
+        liquid("Lava", D[0], D[1] + 0.7, 14, "Decoy Lava"),
+        gate("Gate Pin", G[0]),
+        L.goblin("Goblin", -1.2, F, "BIG_KNIFE"),
+        L.hero(-3.9, F),
+    ])
+    L.replay(100, "win", [L.pull(1.0, LV, "right"), L.tap(4.0, B[0] + 0.9, B[1]), L.pull(6.0, K, "up"),
+                          L.pull(7.0, C, "right"), L.pull(11.0, G, "down")])
+    L.replay(100, "lose", [L.pull(1.0, G, "down")])
+    types[100] = "BIG_COIN"
+
+    return types
