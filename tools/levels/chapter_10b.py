@@ -46,6 +46,53 @@ def build(L):
         p = inst(kind + "_Pool", name or kind, [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", count)])
         return p
 
+    def tower(x, y):
+        """The princess on a balcony high up: no goblin sees her and the hero never walks to her,
+        so with her in the level a sword fight only clears the way and every goblin must die."""
+        return [L.floor("Tower Floor", x - 0.8, x + 0.8, y, 0.3),
+                inst("Princess", "Princess", [x, y + 0.6])]
+
+    # 96. Steam, saw and sword, one goblin each, and the sword lies in the steam goblin's cave:
+    # behind the left gate an archer guards a lava pit with the sword beyond it, under a cave
+    # roof with a hole for a cup of toxic water; behind the right gate waits a goblin with a big
+    # knife; a third stands on a bridge pin over a saw that hangs under a balcony, out of
+    # everyone's reach. Won: the water (its steam takes the archer and the pit sets), the left
+    # gate once the cloud has gone (the hero walks over the stone for the sword), the right
+    # gate (the armed hero cuts the knife goblin down), and the bridge pin at any time. Lost:
+    # either gate while its goblin is alive and the hero bare-handed; the left gate while the
+    # cloud hangs in the cave; the lava cup over the hero burns him.
+    R = F + 2.2  # the cave roof
+    W, GL, GR, S, D = (-3.1, 0.2), (-1.6, F + 1.0), (0.9, F + 1.0), (3.2, -1.64), (-0.3, 1.6)
+    L.mission(96, L.frame() + [
+        L.floor("Floor Left", -5, -3.6, F, 1.0),
+        L.floor("Pit Bottom", -3.6, -2.6, F - 0.5, 0.5),
+        L.pool("Lava", -3.1, F - 0.2, 9),
+        L.floor("Floor", -2.6, 5, F, 1.0),
+        L.floor("Cave Roof Left", -5, -3.6, R + 0.3, 0.3),
+        L.floor("Cave Roof Right", -2.6, -1.3, R + 0.3, 0.3),
+        inst("Sword", "Sword", [-4.3, F + 0.2]),
+        L.goblin("Goblin Archer", -2.25, F, "ARCHERY"),
+        *cup("Water", W[0], W[1], 2.0, 1.2, (-1, 0)),
+        liquid("Toxic_Water", W[0], W[1] + 0.7, 14, "Water"),
+        gate("Left Gate Pin", GL[0]),
+        gate("Right Gate Pin", GR[0]),
+        L.goblin("Goblin Knife", 2.1, F, "BIG_KNIFE"),
+        L.floor("Balcony Left", 1.0, 2.6, S[1] + 0.14, 0.4),
+        L.floor("Balcony Right", 3.8, 5, S[1] + 0.14, 0.4),
+        pin("Bridge Pin", S[0], S[1], 2.0, (1, 0)),
+        L.goblin("Goblin Bridge", S[0], S[1] + 0.14),
+        L.floor("Saw Shelf", 2.4, 4.0, S[1] - 1.8, 0.3),
+        inst("Saw", "Saw", [S[0], S[1] - 1.3], scale=[0.7, 0.7]),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (1, 0)),
+        liquid("Lava", D[0], D[1] + 0.7, 14, "Decoy Lava"),
+        *tower(3.6, 3.4),
+        L.hero(-0.5, F, face_right=False),
+    ])
+    L.replay(96, "win", [L.pull(1.0, W, "left"), L.pull(2.0, S, "right"), L.pull(6.0, GL, "down"),
+                         L.pull(10.0, GR, "down")])
+    L.replay(96, "lose", [L.pull(1.0, GR, "down")])
+    types[96] = "GOBLIN"
+
     # 100. The last chest, every chapter's lesson once: the chest waits at the top of a column
     # of stages over a saw pit, its pin held by a lock pin at its handle (the blocked chain);
     # under it a tank of toxic water whose floor is a bar, under that a cup of lava, and at the
