@@ -60,9 +60,9 @@ def build(L):
     # gate once the cloud has gone (the hero walks over the stone for the sword), the right
     # gate (the armed hero cuts the knife goblin down), and the bridge pin at any time. Lost:
     # either gate while its goblin is alive and the hero bare-handed; the left gate while the
-    # cloud hangs in the cave; the lava cup over the hero burns him.
+    # cloud hangs in the cave; the rope drops the weight on the princess in her tower.
     R = F + 2.2  # the cave roof
-    W, GL, GR, S, D = (-3.1, 0.2), (-1.6, F + 1.0), (0.9, F + 1.0), (3.2, -1.64), (-0.3, 1.6)
+    W, GL, GR, S, D = (-3.1, 0.2), (-1.6, F + 1.0), (0.9, F + 1.0), (3.2, -1.64), (3.6, 5.6)
     L.mission(96, L.frame() + [
         L.floor("Floor Left", -5, -3.6, F, 1.0),
         L.floor("Pit Bottom", -3.6, -2.6, F - 0.5, 0.5),
@@ -83,15 +83,63 @@ def build(L):
         L.goblin("Goblin Bridge", S[0], S[1] + 0.14),
         L.floor("Saw Shelf", 2.4, 4.0, S[1] - 1.8, 0.3),
         inst("Saw", "Saw", [S[0], S[1] - 1.3], scale=[0.7, 0.7]),
-        *cup("Decoy", D[0], D[1], 2.0, 1.2, (1, 0)),
-        liquid("Lava", D[0], D[1] + 0.7, 14, "Decoy Lava"),
-        *tower(3.6, 3.4),
-        L.hero(-0.5, F, face_right=False),
+        *tower(3.6, 1.0),
+        inst("Rope", "Rope", list(D)),
+        inst("Weight", "Weight", [D[0], D[1] - 3.0 + 0.5]),
+        L.hero(-0.2, F, face_right=False),
     ])
     L.replay(96, "win", [L.pull(1.0, W, "left"), L.pull(2.0, S, "right"), L.pull(6.0, GL, "down"),
                          L.pull(10.0, GR, "down")])
     L.replay(96, "lose", [L.pull(1.0, GR, "down")])
     types[96] = "GOBLIN"
+
+    def slow_hero(x, floor_y=F, pace=4):
+        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
+
+    def walker(name, x, floor_y, pace, category="BAREHAND"):
+        """A goblin who walks from the start (right, until a mark turns him) at his own pace."""
+        g = L.goblin(name, x, floor_y, category)
+        g["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", pace)]
+        return g
+
+    # 98. Timed, two goblin races in one cascade: one goblin walks towards the princess along a
+    # balcony that ends over her, the other along the floor under it; a lava cup hangs over a
+    # basin in the balcony whose floor is a pin, right over the floor goblin's road. Won: the
+    # lava into the basin before the balcony goblin reaches it (he walks into it), then the
+    # basin pin before the floor goblin is under it (the lava drops onto his road and he walks
+    # into it), then the gate for the slow hero. Lost: the lava late lets the balcony goblin
+    # over the basin and down to her; the basin pin late lets the floor goblin by; the water
+    # over the basin sets the lava and both walk over the stone; the gate first loses the race;
+    # the rope drops the weight on her; the lava over the hero burns him.
+    BY = -2.4  # the top of the balcony
+    A, T, WC, R, D, G = (2.2, 1.4), (2.2, BY - 0.14), (2.2, 4.0), (-1.2, 5.6), (-3.6, 1.6), (-2.7, F + 1.0)
+    L.mission(98, L.frame(F - 1.0) + [
+        L.floor("Floor", -5, -0.4, F, 1.0),
+        # The goblins' road slopes down to the right, so the lava that falls on it runs away
+        # from her into the corner.
+        inst("Floor", "Ramp", [2.3, F - 0.19 - 0.5], [s("SpriteRenderer", "size", [5.42, 1.0]),
+                                                     s("BoxCollider", "size", [5.42, 1.0])], rotation=-4),
+        L.floor("Balcony Right", 2.9, 5, BY, 0.4),
+        pin("Basin Pin", T[0], T[1], 2.0, (1, 0), True),
+        walker("Goblin Balcony", 4.3, BY, 12, "ARCHERY"),
+        L.way_mark("Balcony Turn", 4.7, BY),
+        walker("Goblin Floor", 4.2, F - 0.32, 12, "BIG_KNIFE"),
+        L.way_mark("Floor Turn", 4.65, F - 0.35),
+        *cup("Lava", A[0], A[1], 2.0, 1.2, (-1, 0)),
+        liquid("Lava", A[0], A[1] + 0.7, 8),
+        *cup("Water", WC[0], WC[1], 2.0, 1.0, (1, 0)),
+        liquid("Water", WC[0], WC[1] + 0.6, 10),
+        inst("Rope", "Rope", list(R)),
+        inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0)),
+        liquid("Lava", D[0], D[1] + 0.7, 12, "Decoy Lava"),
+        gate("Gate Pin", G[0]),
+        inst("Princess", "Princess", [-1.2, F + 0.6]),
+        slow_hero(-3.9, F, 3),
+    ])
+    L.replay(98, "win", [L.pull(1.0, A, "left"), L.pull(3.4, T, "right"), L.pull(5.0, G, "down")])
+    L.replay(98, "lose", [L.pull(1.0, G, "down")])
+    types[98] = "PRINCESS"
 
     # 100. The last chest, every chapter's lesson once: the chest waits at the top of a column
     # of stages over a saw pit, its pin held by a lock pin at its handle (the blocked chain);
