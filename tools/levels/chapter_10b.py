@@ -141,6 +141,55 @@ def build(L):
     L.replay(98, "lose", [L.pull(1.0, G, "down")])
     types[98] = "PRINCESS"
 
+    # 99. Every hazard, the last goblin the hardest: on the hero's side a goblin with a big
+    # knife waits behind the gate, and the sword lies on a pin over the hero; beyond a divider
+    # an archer guards a lava pit under a roof whose hole is covered by a bridge pin, where a
+    # third goblin stands over a saw; and high up the last goblin paces a ledge under a weight
+    # on a rope. Won: the sword, then the gate (the armed hero cuts the first down); the bridge
+    # pin (the third drops through the hole onto the saw) and the toxic water through the hole
+    # onto the lava (its steam takes the archer), in either order; and the rope, cut while the
+    # last goblin is under the weight. Lost: the gate before the sword; the shelf pin drops its
+    # rock on the princess in her tower; the weight cut while he is elsewhere lands on the ledge
+    # and leaves him pacing.
+    RF = F + 2.5  # the roof of the archer's room
+    X, G, S, W, RP, D = (-4.0, 0.2), (-2.9, F + 1.0), (3.2, RF - 0.14), (3.2, -1.0), (2.6, 5.6), (-3.6, 4.5)
+    LE = 0.9  # the top of the last goblin's ledge
+    L.mission(99, L.frame() + [
+        L.floor("Floor Left", -5, 2.3, F, 1.0),
+        L.floor("Pit Bottom", 2.3, 4.1, F - 0.5, 0.5),
+        L.pool("Lava", 3.2, F - 0.2, 12),
+        L.floor("Floor Right", 4.1, 5, F, 1.0),
+        L.wall("Sword Shelf", -2.85, X[1] + 0.14, X[1] + 1.0, 0.3),
+        pin("Sword Pin", X[0], X[1], 2.0, (-1, 0)),
+        inst("Sword", "Sword", [-4.2, X[1] + 0.35]),
+        gate("Gate Pin", G[0]),
+        L.goblin("Goblin Knife", -2.35, F, "BIG_KNIFE"),
+        L.wall("Divider", 0.6, F, RF, 0.3),
+        L.goblin("Goblin Archer", 1.85, F, "ARCHERY", face_right=True),
+        L.floor("Roof Left", 0.45, 2.2, RF, 0.3),
+        L.floor("Roof Right", 4.2, 5, RF, 0.3),
+        pin("Bridge Pin", S[0], S[1], 2.0, (1, 0)),
+        L.goblin("Goblin Bridge", S[0], RF),
+        inst("Saw", "Saw", [S[0], F + 0.5], scale=[0.6, 0.6]),
+        *cup("Water", W[0], W[1], 2.0, 1.0, (1, 0)),
+        liquid("Toxic_Water", W[0], W[1] + 0.6, 12, "Water"),
+        L.floor("Ledge", 0.4, 4.8, LE, 0.3),
+        walker("Goblin Ledge", 1.8, LE, 15),
+        L.way_mark("Ledge Mark Left", 0.8, LE),
+        L.way_mark("Ledge Mark Right", 4.3, LE),
+        inst("Rope", "Rope", list(RP)),
+        inst("Weight", "Weight", [RP[0], RP[1] - 3.0 + 0.5]),
+        *tower(-3.6, 2.8),
+        pin("Shelf Pin", D[0], D[1], 2.0, (-1, 0)),
+        L.wall("Shelf Stop", D[0] + 1.15, D[1] - 0.14, D[1] + 0.9, 0.3),
+        inst("Rock", "Shelf Rock", [D[0], D[1] + 0.6]),
+        L.hero(-3.8, F),
+    ])
+    L.replay(99, "win", [L.pull(1.0, X, "left"), L.pull(3.0, S, "right"), L.pull(4.0, W, "right"),
+                         L.pull(6.0, G, "down"), L.tap(7.0, RP[0], RP[1] - 1.5)])
+    L.replay(99, "lose", [L.pull(1.0, G, "down")])
+    types[99] = "GOBLIN"
+
     # 100. The last chest, every chapter's lesson once: the chest waits at the top of a column
     # of stages over a saw pit, its pin held by a lock pin at its handle (the blocked chain);
     # under it a tank of toxic water whose floor is a bar, under that a cup of lava, and at the
