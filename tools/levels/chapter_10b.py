@@ -52,6 +52,12 @@ def build(L):
         return [L.floor("Tower Floor", x - 0.8, x + 0.8, y, 0.3),
                 inst("Princess", "Princess", [x, y + 0.6])]
 
+    def walker(name, x, floor_y, pace, category="BAREHAND"):
+        """A goblin who walks from the start (right, until a mark turns him) at his own pace."""
+        g = L.goblin(name, x, floor_y, category)
+        g["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", pace)]
+        return g
+
     # 96. Steam, saw and sword, one goblin each, and the sword lies in the steam goblin's cave:
     # behind the left gate an archer guards a lava pit with the sword beyond it, under a cave
     # roof with a hole for a cup of toxic water; behind the right gate waits a goblin with a big
@@ -93,14 +99,43 @@ def build(L):
     L.replay(96, "lose", [L.pull(1.0, GR, "down")])
     types[96] = "GOBLIN"
 
+    # 97. The stone that holds itself up: one long pin is both the shelf of the chest, over a
+    # goblin who paces behind the hero's gate, and the floor of a lava cup beside it; water
+    # hangs over the lava. Won: the water first (the lava sets to stone in its own cup, and the
+    # stone stays up when its floor goes), then the long pin as the goblin comes under the
+    # chest (it falls on him), then the gate. Lost: the long pin before the water pours the
+    # lava down beside the chest, which burns; the chest dropped while he is elsewhere misses
+    # him, and he runs at the hero once the gate is open; the gate while he lives; the lava
+    # over the hero burns him; the lava over the chest burns it.
+    LY = -1.2  # the long pin
+    LP, W, G, D, E = (0.3, LY), (1.65, 2.4), (-2.9, F + 1.0), (-3.9, 1.6), (-0.3, 3.6)
+    L.mission(97, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        pin("Long Pin", LP[0], LP[1], 5.4, (-1, 0)),
+        inst("Chest", "Chest", [-0.3, LY + 0.67]),
+        # Holds the chest over the goblin's beat while the pin slides out under it.
+        L.wall("Chest Stop", -1.05, LY + 0.14, LY + 1.0, 0.3),
+        L.wall("Lava Cup Wall Left", 0.55, LY + 0.14, LY + 1.6, 0.3),
+        L.wall("Lava Cup Wall Right", 2.75, LY + 0.14, LY + 1.6, 0.3),
+        liquid("Lava", 1.65, LY + 0.9, 22),
+        *cup("Water", W[0], W[1], 2.0, 1.2, (1, 0)),
+        liquid("Water", W[0], W[1] + 0.7, 18),
+        gate("Gate Pin", G[0]),
+        walker("Goblin", -1.5, F, 15, "BIG_KNIFE"),
+        L.way_mark("Mark Left", -2.4, F),
+        L.way_mark("Mark Right", 0.4, F),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0)),
+        liquid("Lava", D[0], D[1] + 0.7, 12, "Decoy Lava"),
+        *cup("Chest Lava", E[0], E[1], 2.0, 1.2, (-1, 0)),
+        liquid("Lava", E[0], E[1] + 0.7, 12, "Chest Lava"),
+        L.hero(-4.0, F),
+    ])
+    L.replay(97, "win", [L.pull(1.0, W, "right"), L.pull(5.5, LP, "left"), L.pull(8.5, G, "down")])
+    L.replay(97, "lose", [L.pull(1.0, LP, "left")])
+    types[97] = "BIG_COIN"
+
     def slow_hero(x, floor_y=F, pace=4):
         return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
-
-    def walker(name, x, floor_y, pace, category="BAREHAND"):
-        """A goblin who walks from the start (right, until a mark turns him) at his own pace."""
-        g = L.goblin(name, x, floor_y, category)
-        g["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", pace)]
-        return g
 
     # 98. Timed, two goblin races in one cascade: one goblin walks towards the princess along a
     # balcony that ends over her, the other along the floor under it; a lava cup hangs over a
