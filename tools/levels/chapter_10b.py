@@ -138,41 +138,36 @@ def build(L):
         return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     # 98. Timed, two goblin races in one cascade: one goblin walks towards the princess along a
-    # balcony that ends over her, the other along the floor under it; a lava cup hangs over a
-    # basin in the balcony whose floor is a pin, right over the floor goblin's road. Won: the
-    # lava into the basin before the balcony goblin reaches it (he walks into it), then the
-    # basin pin before the floor goblin is under it (the lava drops onto his road and he walks
-    # into it), then the gate for the slow hero. Lost: the lava late lets the balcony goblin
-    # over the basin and down to her; the basin pin late lets the floor goblin by; the water
-    # over the basin sets the lava and both walk over the stone; the gate first loses the race;
-    # the rope drops the weight on her; the lava over the hero burns him.
+    # balcony whose last stretch is a pin, the other along the floor under it, and a weight
+    # hangs on a rope just over the pin. Won: cut the rope as the balcony goblin comes under the
+    # weight (it falls on him and stays on the pin), then pull the pin as the floor goblin comes
+    # under it (the weight falls on to him), then the gate for the slow hero. Lost: the rope too
+    # early drops the weight in front of the balcony goblin, and he walks on once the pin is
+    # gone; too late lets him by; the pin before the weight is on it opens the way down for
+    # him; the pin too late lets the floor goblin by; the gate first loses the race; the shelf
+    # pin drops its rock on her; the lava over the hero burns him.
     BY = -2.4  # the top of the balcony
-    A, T, WC, R, D, G = (2.2, 1.4), (2.2, BY - 0.14), (2.2, 4.0), (-1.2, 5.6), (-3.6, 1.6), (-2.7, F + 1.0)
-    L.mission(98, L.frame(F - 1.0) + [
-        L.floor("Floor", -5, -0.4, F, 1.0),
-        # The goblins' road slopes down to the right, so the lava that falls on it runs away
-        # from her into the corner.
-        inst("Floor", "Ramp", [2.3, F - 0.19 - 0.5], [s("SpriteRenderer", "size", [5.42, 1.0]),
-                                                     s("BoxCollider", "size", [5.42, 1.0])], rotation=-4),
-        L.floor("Balcony Right", 2.9, 5, BY, 0.4),
-        pin("Basin Pin", T[0], T[1], 2.0, (1, 0), True),
+    T, R, SH, D, G = (2.2, BY - 0.14), (2.2, 2.05), (-1.2, 0.2), (-3.6, 1.6), (-2.7, F + 1.0)
+    L.mission(98, L.frame() + [
+        L.floor("Floor", -5, 5, F),
+        L.floor("Balcony", 2.9, 5, BY, 0.4),
+        pin("Balcony Pin", T[0], T[1], 2.0, (1, 0)),
         walker("Goblin Balcony", 4.3, BY, 12, "ARCHERY"),
         L.way_mark("Balcony Turn", 4.7, BY),
-        walker("Goblin Floor", 4.2, F - 0.32, 12, "BIG_KNIFE"),
-        L.way_mark("Floor Turn", 4.65, F - 0.35),
-        *cup("Lava", A[0], A[1], 2.0, 1.2, (-1, 0)),
-        liquid("Lava", A[0], A[1] + 0.7, 8),
-        *cup("Water", WC[0], WC[1], 2.0, 1.0, (1, 0)),
-        liquid("Water", WC[0], WC[1] + 0.6, 10),
+        inst("Goblin", "Goblin Floor", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 12),
+                                                                   s("Enemy", "selectedCategory", "BIG_KNIFE")]),
         inst("Rope", "Rope", list(R)),
         inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
+        pin("Shelf Pin", SH[0], SH[1], 2.0, (-1, 0)),
+        L.wall("Shelf Stop", SH[0] + 1.15, SH[1] - 0.14, SH[1] + 0.9, 0.3),
+        inst("Rock", "Shelf Rock", [SH[0], SH[1] + 0.6]),
         *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0)),
         liquid("Lava", D[0], D[1] + 0.7, 12, "Decoy Lava"),
         gate("Gate Pin", G[0]),
         inst("Princess", "Princess", [-1.2, F + 0.6]),
         slow_hero(-3.9, F, 3),
     ])
-    L.replay(98, "win", [L.pull(1.0, A, "left"), L.pull(3.4, T, "right"), L.pull(5.0, G, "down")])
+    L.replay(98, "win", [L.tap(2.2, R[0], R[1] - 1.5), L.pull(3.5, T, "right"), L.pull(5.0, G, "down")])
     L.replay(98, "lose", [L.pull(1.0, G, "down")])
     types[98] = "PRINCESS"
 
