@@ -2,6 +2,12 @@
 
 The hardest levels of the game, each built round one idea of its own; mission 100 is the last
 chest. Each mission's comment says its idea, how it is won and how it is lost.
+
+Two rules shape these levels. A goblin burnt in lava leaves the hero safe from lava for the rest
+of the level, so no decoy lava hangs where a goblin running at the hero would meet it first (it
+would burn the goblin and spare the hero). And lava spreads along a flat pin and drips off its
+ends, so a stage that must hold its lava until the player passes it on has walls, or holds
+something heavier instead.
 """
 
 F = -6.0  # the top of the main floor
@@ -53,7 +59,8 @@ def build(L):
                 inst("Princess", "Princess", [x, y + 0.6])]
 
     def walker(name, x, floor_y, pace, category="BAREHAND"):
-        """A goblin who walks from the start (right, until a mark turns him) at his own pace."""
+        """A goblin who walks from the start (right, until a mark turns him) at his own pace. Keep
+        him clear of his marks at the start: one touching him at once turns him the wrong way."""
         g = L.goblin(name, x, floor_y, category)
         g["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", pace)]
         return g
