@@ -148,11 +148,9 @@ def build(L):
     # balcony whose last stretch is a pin, the other along the floor under it, and a weight
     # hangs on a rope just over the pin. Won: cut the rope as the balcony goblin comes under the
     # weight (it falls on him and stays on the pin), then pull the pin as the floor goblin comes
-    # under it (the weight falls on to him), then the gate for the slow hero. Lost: the rope too
-    # early drops the weight in front of the balcony goblin, and he walks on once the pin is
-    # gone; too late lets him by; the pin before the weight is on it opens the way down for
-    # him; the pin too late lets the floor goblin by; the gate first loses the race; the shelf
-    # pin drops its rock on her; the lava over the hero burns him.
+    # under it (the weight falls on to him), then the gate for the slow hero. Lost: the weight
+    # let go while neither goblin is under it leaves one free to reach her; the gate first
+    # loses the race; the shelf pin drops its rock on her; the lava over the hero burns him.
     BY = -2.4  # the top of the balcony
     T, R, SH, D, G = (2.2, BY - 0.14), (2.2, 2.05), (-1.2, 0.2), (-3.6, 1.6), (-2.7, F + 1.0)
     L.mission(98, L.frame() + [
