@@ -12,7 +12,8 @@ Each mission is checked by `sluice --check-mission N` (it loads; its win replay 
 place; bodies leaving the screen and pins parked in the open; the pieces and the height they span)
 and solved by `sluice --solve N --part K/J` (every order, length and gap of its actions, or a
 seeded sample of 2,000). The work is spread over --jobs processes. The figures go to
-docs/levels.md and, as data, to docs/levels/figures.json; --before FILE adds a before-and-after
+docs/levels.md and, as data, to docs/levels/figures.json, with the difficulty curve drawn from
+them (tools/plot_levels.py, docs/levels/curve.svg); --before FILE adds a before-and-after
 table against an earlier figures file (copy figures.json away before a revision).
 The exit status is 1 when a mission fails a check.
 """
@@ -187,6 +188,16 @@ def summary(rows):
         lines.append("- Average solver win fraction, missions 11-30: %.2f (at most 0.5)" % (sum(mid) / len(mid)))
     high = ["%d (%.2f)" % (r["mission"], r["fraction"]) for r in later if r["mission"] >= 21 and r["fraction"] > 0.6]
     lines.append("- Missions from 21 with a win fraction above 0.6: %s" % (", ".join(high) or "none"))
+    late = [r for r in later if r["mission"] >= 71]
+    if late:
+        lines.append("- Average solver win fraction, missions 71-%d: %.2f (at most 0.2); above 0.5: %s" % (
+            late[-1]["mission"], sum(r["fraction"] for r in late) / len(late),
+            ", ".join("%d (%.2f)" % (r["mission"], r["fraction"]) for r in late if r["fraction"] > 0.5) or "none"))
+    four = [r["mission"] for r in rows if r["mission"] >= 81 and r.get("pieces", 0) < 4]
+    if any(r["mission"] >= 81 for r in rows):
+        lines.append("- Missions from 81 with fewer than 4 pieces: %s" % (", ".join(map(str, four)) or "none"))
+    single = [r["mission"] for r in rows if r.get("shortestLength") == 1]
+    lines.append("- Missions won by a single action: %s (none from 71)" % (", ".join(map(str, single)) or "none"))
     spans = [r for r in rows if "span" in r]
     if spans:
         tall = sum(1 for r in spans if r["span"] >= 0.6)
@@ -327,7 +338,13 @@ def main():
            "kinds of pieces, the kinds of things in the level and the kinds of the pieces of the shortest win.", ""]
     if not a.no_solve:
         doc += ["Last solver run: %d missions, %.0f s on %d processes." % (ran, finished - checked_at, a.jobs), ""]
-    doc += ["## Figures", ""] + summary(rows) + ["", "## Missions", ""] + table(rows) + [""]
+    subprocess.run([sys.executable, os.path.join(HERE, "plot_levels.py"), figures_path,
+                    os.path.join(REPO, "docs", "levels", "curve.svg")], check=True)
+    doc += ["## Figures", ""] + summary(rows) + [""]
+    doc += ["## Difficulty curve", "", "Drawn by `python3 tools/plot_levels.py` from `docs/levels/figures.json`: "
+            "the solver's win fraction of each mission (lower is harder) with each chapter's mean, and its "
+            "number of pieces. Each chapter opens with a breather.", "", "![Difficulty curve](levels/curve.svg)", ""]
+    doc += ["## Missions", ""] + table(rows) + [""]
     sheets = sorted(f for f in os.listdir(os.path.join(REPO, "docs", "levels")) if re.fullmatch(r"chapter_\d+\.png", f))
     if sheets:
         doc += ["## Screens", "", "Each mission 3 s after it starts, untouched (`python3 tools/level_shots.py`): "
