@@ -356,6 +356,17 @@ def bar_tree(name, length, travel):
     ])
 
 
+def blocking_bar(name, x, y):
+    """A bar whose box also holds a grab area: a pin whose tip it sits at knocks until it slides
+    away. The box starts on the right stop, from x - 0.1 to x + 1.9."""
+    tree = bar_tree(name, 2.0, 1.8)
+    tree["name"] = name
+    tree["position"] = [x, y]
+    box = next(c for c in tree["children"] if c["name"] == "Box")
+    box["children"].append(obj("Tip Block", [comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)], layer="Drag"))
+    return tree
+
+
 def rope_tree(name, length):
     """Hangs from its anchor at the origin down `length`; the hook under the load is cut with it."""
     return obj(name, children=[
