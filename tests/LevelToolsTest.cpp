@@ -134,17 +134,23 @@ TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
     auto full = MissionPlay::play(1, std::nullopt, 30, 0, none);
     EXPECT_GT(full.endedAt, 29.9f);
 
-    // The coin pin pulled at 6 s, long after the level has come to rest: it is still played.
+    // The coin pin and the gate pulled at 6 s, long after the level has come to rest: they are
+    // still played.
     MissionPlay::Watch probe;
     probe.probe = true;
     auto start = MissionPlay::play(1, std::nullopt, 0, 0, probe);
-    const LevelProbe::Piece* coinPin = nullptr;
-    for (auto& p : start.pieces)
+    const LevelProbe::Piece *coinPin = nullptr, *gate = nullptr;
+    for (auto& p : start.pieces) {
         if (p.name == "Coin Pin") coinPin = &p;
+        if (p.name == "Gate Pin") gate = &p;
+    }
     ASSERT_NE(coinPin, nullptr);
+    ASSERT_NE(gate, nullptr);
     MissionPlay::Watch afterPull;
     afterPull.restFrom = 7;
-    auto won = MissionPlay::play(1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + "]}", 20, 0, afterPull);
+    auto won = MissionPlay::play(
+        1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + ", " + LevelProbe::actionJson(*gate, 6.3f) + "]}",
+        20, 0, afterPull);
     EXPECT_TRUE(won.succeeded) << "stopped at " << won.endedAt << " s";
 }
 
