@@ -25,14 +25,14 @@ def build(L):
     def rock(name, x, y):
         return inst("Rock", name, [x, y])
 
-    # 21. A rock on a pin, high over a goblin; the goblin waits behind the hero's gate. The rock
-    # pin's tip is held by a lock pin across it: pull the lock up, then the rock pin, and the rock
-    # falls down its chute onto the goblin, the last goblin dies, won. The rock pin before the lock
-    # only knocks. Opening the gate first lets the goblin walk out from under the chute to the
-    # unarmed hero: lost.
+    # 21. A rock on a pin at the top of a chute, high over a goblin, and a second pin across the
+    # chute halfway down; the goblin waits behind the hero's gate. Pull both pins, in either
+    # order, and the rock falls down its chute onto the goblin, the last goblin dies, won.
+    # Opening the gate first lets the goblin walk out from under the chute to the unarmed hero:
+    # lost.
     m = moves(21,
-              lock=lambda at: L.pull(at, (2.95, 3.0), "up"),
               rock=lambda at: L.pull(at, (1.5, 3.0), "right"),
+              chute=lambda at: L.pull(at, (1.0, 0.5), "right"),
               gate=lambda at: L.pull(at, (-3.1, F + 1.0), "down"))
     L.mission(21, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -40,14 +40,14 @@ def build(L):
         L.wall("Chute Right", 1.85, -1.0, 2.86, 0.3),
         L.wall("Chute Right Top", 1.85, 3.14, 4.6, 0.3),
         L.pin("Rock Pin", 1.5, 3.0, 2.0, (1, 0)),
-        L.pin("Lock Pin", 2.95, 3.0, 2.0, (0, 1)),
+        L.pin("Chute Pin", 1.0, 0.5, 2.0, (1, 0)),
         rock("Rock", 1.0, 3.6),
         L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin", 1.0, F),
         L.hero(-3.8, F),
-        L.hints(1.5, inst("Tut_Swipe_Up", "Lock Hint", [2.95, 3.0]), inst("Tut_Swipe", "Rock Hint", [1.5, 3.0])),
+        L.hints(1.5, inst("Tut_Swipe", "Rock Hint", [1.5, 3.0]), inst("Tut_Swipe", "Chute Hint", [1.0, 0.5])),
     ])
-    L.replay(21, "win", [m["lock"](1.0), m["rock"](4.5)])
+    L.replay(21, "win", [m["rock"](1.0), m["chute"](4.5)])
     L.replay(21, "lose", [m["gate"](1.0)])
     types[21] = "GOBLIN"
 

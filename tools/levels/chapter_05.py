@@ -45,9 +45,8 @@ def build(L):
     # fro under a long lava tank, between a mark on the right and a post on the hero's gate. The
     # tank's pin is held by a lock pin across its tip: pull the lock up, then the lava pin, and
     # the lava pours down onto the goblins, who pace into it: both burn, won. The lava pin before
-    # the lock only knocks. Opening the gate
-    # takes the post away; the goblins see the hero and run to him: lost. The small lava cup
-    # over the hero is the honest decoy.
+    # the lock only knocks. Opening the gate takes the post away; the goblins see the hero and
+    # run to him: lost.
     L.mission(41, L.frame() + [
         L.floor("Floor", -5, 5, F),
         *tank("Tank", 2.35, 2.4, "Lava", 46, -0.35, 5.0, 5.4, (-1, 0), (True, False)),
@@ -56,7 +55,6 @@ def build(L):
         mark("Mark", 4.5, F),
         pacing("Goblin 1", -1.4, F),
         pacing("Goblin 2", 1.2, F, "ARCHERY"),
-        *tank("Decoy", -3.4, -2.2, "Lava", 22, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         L.hero(-3.0, F),
         L.hints(1.5, inst("Tut_Swipe_Up", "Lock Hint", [-0.8, 2.4]), inst("Tut_Swipe_Left", "Lava Hint", [1.3, 2.4])),
     ])
