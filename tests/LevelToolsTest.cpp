@@ -48,6 +48,15 @@ TEST(MissionSolverList, LargeListsAreASeededSampleOfDistinctSequences) {
     EXPECT_GE(a.front(), 0);
     EXPECT_LT(static_cast<double>(a.back()), total);
     EXPECT_EQ(MissionSolver::chosen(2, 2000, 1).size(), 8u) << "small lists are played whole";
+
+    // Besides the sample, every single action and every pair at each gap: 6 + 30 x 3.
+    auto extra = MissionSolver::shortOnesLeftOut(6, a);
+    std::set<long long> all(a.begin(), a.end());
+    for (long long i : extra) EXPECT_TRUE(all.insert(i).second) << i << " played twice";
+    for (long long i = 0; i < 96; ++i) EXPECT_TRUE(all.count(i)) << "short sequence " << i << " left out";
+    EXPECT_EQ(MissionSolver::decode(6, 95).pieces.size(), 2u);
+    EXPECT_EQ(MissionSolver::decode(6, 96).pieces.size(), 3u);
+    EXPECT_TRUE(MissionSolver::shortOnesLeftOut(2, MissionSolver::chosen(2, 2000, 1)).empty());
 }
 
 // Each kind of piece, touched the way the solver touches it on a shipped mission, acts.

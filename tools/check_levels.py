@@ -11,7 +11,8 @@ Each mission is checked by `sluice --check-mission N` (it loads; its win replay 
 "succed", its lose replay in one "failed_level<N>"; 30 s without a touch; the hero running in
 place; bodies leaving the screen and pins parked in the open; the pieces and the height they span)
 and solved by `sluice --solve N --part K/J` (every order, length and gap of its actions, or a
-seeded sample of 2,000). The work is spread over --jobs processes. The figures go to
+seeded sample of 2,000 plus every sequence of one or two actions, which find the shortest win but
+stay out of the win fraction). The work is spread over --jobs processes. The figures go to
 docs/levels.md and, as data, to docs/levels/figures.json, with the difficulty curve drawn from
 them (tools/plot_levels.py, docs/levels/curve.svg); --before FILE adds a before-and-after
 table against an earlier figures file (copy figures.json away before a revision).
@@ -152,9 +153,11 @@ def figures(check, solves, level_type, timed):
         f["problems"].append("solver: " + errors[0])
         return f
     wins = [r for r in results if r["won"]]
-    f["tried"] = len(results)
+    # The short sequences played besides a sample find the shortest win; the fraction is the sample's.
+    sample = [r for r in results if not r.get("extra")]
+    f["tried"] = len(sample)
     f["total"] = solves[0].get("total", len(results)) if solves else 0
-    f["fraction"] = len(wins) / len(results) if results else 0
+    f["fraction"] = sum(1 for r in sample if r["won"]) / len(sample) if sample else 0
     if not wins:
         f["problems"].append("the solver finds no win")
         f["shortest"] = "none"
@@ -332,7 +335,8 @@ def main():
     doc = ["# The missions, checked and solved", "",
            "Written by `python3 tools/check_levels.py` (see its head for what each check means); do not edit by "
            "hand. The solver plays every order, length and gap (0.3, 1 or 3 s) of each mission's actions, each "
-           "action at most once, or a seeded sample of 2,000 sequences. \"Fast wrong order\" is a win with every "
+           "action at most once, or a seeded sample of 2,000 sequences (and then also every sequence of one or two "
+           "actions, for the shortest win; the win fraction is the sample's). \"Fast wrong order\" is a win with every "
            "gap 0.3 s whose order is not the win replay's (the replay's order with more actions after it does not "
            "count); \"other orders that win\" counts such wins at any gaps. The signature is the level type, the "
            "kinds of pieces, the kinds of things in the level and the kinds of the pieces of the shortest win.", ""]
