@@ -256,7 +256,7 @@ sluice::Routine M::ActivateMissionSuccessfulRoutine() {
     int s = prefs.getInt("SelectedMission");
     int c = prefs.getInt("ClosedMission");
     sluice::Analytics::logEvent("completed_level" + std::to_string(s));
-    if (c == s && s <= 99) prefs.setInt("ClosedMission", c + 1);
+    if (c == s && s < Mission_Controller::kMissions) prefs.setInt("ClosedMission", c + 1);
     ChangeMissionSpriteOnConclusion();
     if (s >= 1) {
         auto mark = static_cast<std::size_t>((s - 1) % 5);
@@ -346,8 +346,8 @@ void M::MissionUpcoming() {
     OnClickEffects();
     auto& prefs = Prefs::instance();
     int s = prefs.getInt("SelectedMission");
-    // Past the last mission that has a level, Next starts over at mission 1.
-    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
+    // After the last mission, Next starts over at mission 1.
+    prefs.setInt("SelectedMission", s < Mission_Controller::kMissions ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 
@@ -380,8 +380,8 @@ void M::PassOverReward() {
     int s = prefs.getInt("SelectedMission");
     int c = prefs.getInt("ClosedMission");
     // Skipping the newest open mission opens the next one; mission 100 stays the last.
-    if (s == c) prefs.setInt("ClosedMission", s < 100 ? s + 1 : s);
-    prefs.setInt("SelectedMission", s < Mission_Controller::LastMission() ? s + 1 : 1);
+    if (s == c) prefs.setInt("ClosedMission", s < Mission_Controller::kMissions ? s + 1 : s);
+    prefs.setInt("SelectedMission", s < Mission_Controller::kMissions ? s + 1 : 1);
     loadScene("Play_Scene");
 }
 

@@ -34,12 +34,6 @@ const sluice::SpriteRef& pick(const std::vector<sluice::SpriteRef>& sprites, int
 
 }  // namespace
 
-int Mission_Controller::LastMission() {
-    int n = 1;
-    while (n < 100 && sluice::Resources::hasTemplate("Missions/Mission " + std::to_string(n + 1))) ++n;
-    return n;
-}
-
 void Mission_Controller::GetMission() {
     auto& prefs = sluice::Prefs::instance();
     onGoingMissionIndex = prefs.getInt("SelectedMission");

@@ -26,9 +26,8 @@ public:
     void awake() override;
     void onDestroy() override;
 
-    /// The highest mission whose level file exists, counting up from mission 1 without a gap
-    /// (at least 1, at most 100). Next, skips and mission select never go past it.
-    static int LastMission();
+    /// Missions are numbered 1 to this; stepping on from the last starts over at 1.
+    static constexpr int kMissions = 100;
 
     void GetMission();
     void DestroyAndCleanMission();

@@ -57,10 +57,9 @@ void findLast(SceneObject& o, const std::string& name, SceneObject*& found) {
 
 }  // namespace
 
-// The tab of the next mission to open, or of the last mission that has a level when that comes first.
+// The tab of the next mission to open.
 void Mission_Navigator::awake() {
-    const int C = Prefs::instance().getInt("ClosedMission");
-    selectedTab = std::min(C, Mission_Controller::LastMission() - 1) / kButtonsPerTab;
+    selectedTab = Prefs::instance().getInt("ClosedMission") / kButtonsPerTab;
 }
 
 void Mission_Navigator::start() {
@@ -86,8 +85,6 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
     auto& prefs = Prefs::instance();
     const int C = prefs.getInt("ClosedMission");
     const int U = prefs.getInt("UnlockAllMissions");
-    // Missions without a level stay closed whatever the keys say.
-    const int last = Mission_Controller::LastMission();
 
     for (int i = 0; i < L; ++i) {
         SceneObject* button = missionsList[i].get();
@@ -95,7 +92,7 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
         const int n = L * selectedTab + i + 1;
         if (auto* no = button->childByName("MissionNo"))
             if (auto* text = no->getComponent<sluice::Text>()) text->setText(std::to_string(n));
-        const bool open = (n <= C || U == 1) && n <= last;
+        const bool open = n <= C || U == 1;
         SceneCalls::setChildActive(button, "MissionNo", open);
         SceneCalls::setChildActive(button, "MissionText", open);
         setBackground(button, open ? openMissionSprite : closedMissionSprite);
@@ -105,7 +102,7 @@ void Mission_Navigator::ChangeMissionObjectInformation() {
     SceneObject* hint = object().find("Window/Hint");
     if (hint) hint->setActive(false);
     if (U == 1) return;
-    if (C >= T * L || C >= last) return;
+    if (C >= T * L) return;
     if (L == 0 || C < 0) return;
     // The next mission to open gets the video button, when it is on this tab.
     const int k = C % L;
@@ -126,10 +123,7 @@ void Mission_Navigator::GetMissionByIndex(int _level) {
     auto& prefs = Prefs::instance();
     const int C = prefs.getInt("ClosedMission");
     const int U = prefs.getInt("UnlockAllMissions");
-    const int last = Mission_Controller::LastMission();
-    if (n > last) {
-        // No level yet: only the click.
-    } else if (n <= C || U == 1) {
+    if (n <= C || U == 1) {
         if (auto* menu = Display_Controller::_instance) menu->GetMission(n);
     } else if (n == C + 1) {
         if (sluice::Device::networkReachable()) {
@@ -167,9 +161,9 @@ void Mission_Navigator::TabPrevious() {
 void Mission_Navigator::UnlockLevelOnAdReward() {
     auto& prefs = Prefs::instance();
     const int C = prefs.getInt("ClosedMission");
-    if (C < 100) prefs.setInt("ClosedMission", C + 1);
+    if (C < Mission_Controller::kMissions) prefs.setInt("ClosedMission", C + 1);
     const int S = prefs.getInt("SelectedMission", 1);
-    prefs.setInt("SelectedMission", S < Mission_Controller::LastMission() ? S + 1 : 1);
+    prefs.setInt("SelectedMission", S < Mission_Controller::kMissions ? S + 1 : 1);
     prefs.save();
     ChangeMissionObjectInformation();
 }

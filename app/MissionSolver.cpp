@@ -76,6 +76,16 @@ std::vector<long long> MissionSolver::chosen(int pieces, int samples, unsigned s
     return {picked.begin(), picked.end()};
 }
 
+std::vector<long long> MissionSolver::shortOnesLeftOut(int pieces, const std::vector<long long>& sample) {
+    // Sequences are numbered by length: the singles, then the pairs with their three gaps.
+    const auto shortCount = static_cast<long long>(permutations(pieces, 1) + permutations(pieces, 2) * 3);
+    std::set<long long> inSample(sample.begin(), sample.end());
+    std::vector<long long> out;
+    for (long long i = 0; i < shortCount && i < static_cast<long long>(count(pieces)); ++i)
+        if (!inSample.count(i)) out.push_back(i);
+    return out;
+}
+
 std::string MissionSolver::replayText(const std::vector<LevelProbe::Piece>& pieces, const Sequence& s) {
     std::string text = "{\"actions\": [";
     float at = kFirstAction;
@@ -115,6 +125,9 @@ nlohmann::json MissionSolver::solve(int n, int part, int parts, int samples, uns
     const int k = static_cast<int>(pieces.size());
     out["total"] = count(k);
     auto list = chosen(k, samples, seed);
+    const std::size_t sampled = list.size();
+    auto extra = shortOnesLeftOut(k, list);
+    list.insert(list.end(), extra.begin(), extra.end());
     out["results"] = nlohmann::json::array();
     int tried = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -131,6 +144,7 @@ nlohmann::json MissionSolver::solve(int n, int part, int parts, int samples, uns
                                   {"won", r.succeeded && !r.failed},
                                   {"lost", r.failed},
                                   {"at", r.decidedAt}});
+        if (i >= sampled) out["results"].back()["extra"] = true;
     }
     out["tried"] = tried;
     return out;

@@ -28,12 +28,16 @@ public:
     static Sequence decode(int pieces, long long index);
     /// The numbers of the sequences to play: all of them, or `samples` of them drawn with `seed`.
     static std::vector<long long> chosen(int pieces, int samples, unsigned seed);
+    /// The sequences of one or two actions that `sample` leaves out, in order: they are played
+    /// besides a sample so that a short win is never missed, and kept out of the win fraction.
+    static std::vector<long long> shortOnesLeftOut(int pieces, const std::vector<long long>& sample);
     /// The replay text of a sequence.
     static std::string replayText(const std::vector<LevelProbe::Piece>& pieces, const Sequence& s);
     /// The pieces the shipped win replay of mission `n` touches, in its order (-1: none near).
     static std::vector<int> intended(int n, const std::vector<LevelProbe::Piece>& pieces);
 
     /// {"mission", "pieces": [{"kind", "name"}], "intended": [...], "total", "tried",
-    ///  "results": [{"seq": [...], "gaps": [...], "won": bool, "at": s}]}
+    ///  "results": [{"seq": [...], "gaps": [...], "won": bool, "at": s, "extra": true for the
+    ///  short sequences played besides a sample}]}
     static nlohmann::json solve(int n, int part, int parts, int samples, unsigned seed);
 };

@@ -24,7 +24,6 @@
 #include "platform/ui/Button.h"
 #include "services/AdsController.h"
 #include "tests/HeadlessMission.h"
-#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -127,16 +126,14 @@ TEST_F(InMissionRewards, ABalanceAtTheTopStaysThereThroughTheRewardAndItsDoublin
     EXPECT_EQ(screens_->inPlayCTOnHand->text(), std::to_string(INT_MAX));
 }
 
-TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAfterTheLastBuilt) {
+TEST_F(InMissionRewards, SkipOpensTheNextMissionOnlyFromTheNewestAndWrapsAfterTheHundredth) {
     struct Case {
-        int built;
         int selected, closed;
         int closedAfter, selectedAfter;
     };
-    const Case cases[] = {{100, 7, 7, 8, 8}, {100, 3, 9, 9, 4}, {100, 100, 100, 100, 1}, {12, 12, 12, 13, 1}};
+    const Case cases[] = {{7, 7, 8, 8}, {3, 9, 9, 4}, {99, 99, 100, 100}, {100, 100, 100, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.selected);
-        MissionShelf shelf(c.built);
         prefs().setInt("SelectedMission", c.selected);
         prefs().setInt("ClosedMission", c.closed);
         screens_->PassOverReward();

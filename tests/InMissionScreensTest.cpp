@@ -27,7 +27,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "tests/HeadlessMission.h"
-#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -238,15 +237,13 @@ TEST_F(InMissionScreens, PauseAfterTheOutcomeDoesNothing) {
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
 }
 
-// Next wraps after the last mission that has a level: 100 when all are built, else the last built.
-TEST_F(InMissionScreens, NextMissionWrapsAfterTheLastBuiltMissionAndReloads) {
+TEST_F(InMissionScreens, NextMissionWrapsAfterTheHundredthAndReloads) {
     struct Case {
-        int built, from, to;
+        int from, to;
     };
-    const Case cases[] = {{100, 7, 8}, {100, 100, 1}, {12, 11, 12}, {12, 12, 1}, {12, 50, 1}};
+    const Case cases[] = {{7, 8}, {99, 100}, {100, 1}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.built << " built, from " << c.from);
-        MissionShelf shelf(c.built);
+        SCOPED_TRACE(testing::Message() << "from " << c.from);
         prefs().setInt("SelectedMission", c.from);
         In_Mission_Menus_Manager::_instance->MissionUpcoming();
         EXPECT_EQ(prefs().getInt("SelectedMission"), c.to);

@@ -49,6 +49,15 @@ TEST(MissionSolverList, LargeListsAreASeededSampleOfDistinctSequences) {
     EXPECT_GE(a.front(), 0);
     EXPECT_LT(static_cast<double>(a.back()), total);
     EXPECT_EQ(MissionSolver::chosen(2, 2000, 1).size(), 8u) << "small lists are played whole";
+
+    // Besides the sample, every single action and every pair at each gap: 6 + 30 x 3.
+    auto extra = MissionSolver::shortOnesLeftOut(6, a);
+    std::set<long long> all(a.begin(), a.end());
+    for (long long i : extra) EXPECT_TRUE(all.insert(i).second) << i << " played twice";
+    for (long long i = 0; i < 96; ++i) EXPECT_TRUE(all.count(i)) << "short sequence " << i << " left out";
+    EXPECT_EQ(MissionSolver::decode(6, 95).pieces.size(), 2u);
+    EXPECT_EQ(MissionSolver::decode(6, 96).pieces.size(), 3u);
+    EXPECT_TRUE(MissionSolver::shortOnesLeftOut(2, MissionSolver::chosen(2, 2000, 1)).empty());
 }
 
 // Each kind of piece, touched the way the solver touches it on a shipped mission, acts.
@@ -133,17 +142,23 @@ TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
     auto full = MissionPlay::play(1, std::nullopt, 30, 0, none);
     EXPECT_GT(full.endedAt, 29.9f);
 
-    // The coin pin pulled at 6 s, long after the level has come to rest: it is still played.
+    // The coin pin and the gate pulled at 6 s, long after the level has come to rest: they are
+    // still played.
     MissionPlay::Watch probe;
     probe.probe = true;
     auto start = MissionPlay::play(1, std::nullopt, 0, 0, probe);
-    const LevelProbe::Piece* coinPin = nullptr;
-    for (auto& p : start.pieces)
+    const LevelProbe::Piece *coinPin = nullptr, *gate = nullptr;
+    for (auto& p : start.pieces) {
         if (p.name == "Coin Pin") coinPin = &p;
+        if (p.name == "Gate Pin") gate = &p;
+    }
     ASSERT_NE(coinPin, nullptr);
+    ASSERT_NE(gate, nullptr);
     MissionPlay::Watch afterPull;
     afterPull.restFrom = 7;
-    auto won = MissionPlay::play(1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + "]}", 20, 0, afterPull);
+    auto won = MissionPlay::play(
+        1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + ", " + LevelProbe::actionJson(*gate, 6.3f) + "]}",
+        20, 0, afterPull);
     EXPECT_TRUE(won.succeeded) << "stopped at " << won.endedAt << " s";
 }
 

@@ -17,11 +17,13 @@
 #include <unistd.h>
 
 #include "ScriptsContainer/Game_App_Controller.h"
+#include "ScriptsContainer/Mission_Controller.h"
 #include "ScriptsContainer/Player.h"
 #include "app/MissionPlay.h"
 #include "app/Options.h"
 #include "app/Runner.h"
 #include "platform/engine/Application.h"
+#include "platform/ui/Button.h"
 
 namespace fs = std::filesystem;
 
@@ -173,6 +175,37 @@ TEST(MissionShelfFiles, LevelsRunFromOneWithoutAGap) {
     std::vector<int> found = missionsOnShelf();
     ASSERT_FALSE(found.empty());
     for (int n = 1; n <= found.back(); ++n) EXPECT_TRUE(onShelf(levelFile(n))) << "no " << levelFile(n);
+}
+
+// The game goes round: the hundredth won, its Next button starts mission 1.
+TEST(LastMission, WinningTheHundredthThenNextStartsTheFirst) {
+    fs::path dir = fs::temp_directory_path() / ("sluice_last_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    Options o;
+    o.headless = true;
+    o.mission = 100;
+    o.replay = (fs::path(SLUICE_RESOURCE_DIR) / replayFile(100, "win")).string();
+    o.dataDir = dir.string();
+    {
+        Runner r(o);
+        r.start();
+        auto& scenes = sluice::Application::current().scenes();
+        sluice::SceneObject* next = nullptr;
+        for (int i = 0; i < 60 * 25 && !(next && next->activeInHierarchy()); ++i) {
+            r.frame(1 / 60.f);
+            next = scenes.findObject("Canvas/Complete Panel/Window/Next");
+        }
+        ASSERT_NE(Game_App_Controller::instance, nullptr);
+        ASSERT_TRUE(Game_App_Controller::instance->missionSuccessful) << "mission 100 not won";
+        ASSERT_TRUE(next && next->activeInHierarchy()) << "no Next button after the win";
+        next->getComponent<sluice::Button>()->click();
+        for (int i = 0; i < 60; ++i) r.frame(1 / 60.f);
+        ASSERT_NE(Mission_Controller::_instance, nullptr);
+        EXPECT_EQ(Mission_Controller::_instance->onGoingMissionIndex, 1);
+        ASSERT_NE(Mission_Controller::_instance->onGoingMission.get(), nullptr);
+        EXPECT_EQ(Mission_Controller::_instance->onGoingMission->name(), "Mission 1");
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "tests/HeadlessMission.h"
-#include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -33,12 +32,10 @@ namespace {
 
 enum class Look { Open, Closed, Video };
 
-// The panel template in a menus scene with the main menu and the ads controller beside it, and
-// all hundred missions built unless a test shelves fewer.
+// The panel template in a menus scene with the main menu and the ads controller beside it.
 class MissionSelect : public HeadlessMission {
 protected:
     void SetUp() override {
-        shelf_ = std::make_unique<MissionShelf>(100);
         startApp();
         app_->addModule(std::make_unique<TweenManager>());
         scene_ = &app_->scenes().createScene("Menus_Scene");
@@ -46,11 +43,6 @@ protected:
     }
     void TearDown() override {
         app_.reset();
-        shelf_.reset();
-    }
-    void shelve(int missions) {
-        shelf_.reset();
-        shelf_ = std::make_unique<MissionShelf>(missions);
     }
     // Opens the panel the way the menu does (its object becomes active), with these keys.
     void open(int closedMission, int unlockAll = 0) {
@@ -100,7 +92,6 @@ protected:
         EXPECT_EQ(panel_->find("Window/Hint")->activeSelf(), video >= 0);
     }
 
-    std::unique_ptr<MissionShelf> shelf_;
     Scene* scene_ = nullptr;
     SceneObject* panel_ = nullptr;
     Mission_Navigator* nav_ = nullptr;
@@ -216,40 +207,6 @@ TEST_F(MissionSelect, VideoRewardAtTheLastMissionKeepsItAndWrapsTheSelection) {
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 100);
     EXPECT_EQ(prefs_->getInt("SelectedMission"), 1);
     expectTab(20, -1);
-}
-
-// With only twelve levels built, mission 13 on is closed and never offered, whatever the keys say,
-// and the video reward's selection wraps after mission 12.
-TEST_F(MissionSelect, MissionsWithoutALevelStayClosedAndTheRewardWrapsAtTheLast) {
-    struct Case {
-        int closed, unlockAll;
-        int openOnTab, video;
-    };
-    const Case cases[] = {
-        {11, 0, 11, 11},  // mission 12 still by video
-        {12, 0, 12, -1},  // the last is open: no video for mission 13
-        {13, 0, 12, -1},  // won the last: 13 has no level
-        {40, 0, 12, -1},  // keys from a longer game: the first tab still shows
-        {1, 1, 12, -1},   // unlock all opens what exists
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.closed);
-        TearDown();
-        restart();
-        SetUp();
-        shelve(12);
-        open(c.closed, c.unlockAll);
-        EXPECT_EQ(nav_->selectedTab, 0);
-        expectTab(c.openOnTab, c.video);
-        Log::clear();
-        tap(12);
-        EXPECT_EQ(prefs_->getInt("SelectedMission"), 0);
-        EXPECT_FALSE(AdsController::Instance->unlockLevelOnAdBool);
-    }
-    prefs_->setInt("ClosedMission", 11);
-    prefs_->setInt("SelectedMission", 12);
-    nav_->UnlockLevelOnAdReward();
-    EXPECT_EQ(prefs_->getInt("SelectedMission"), 1);
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ TEST(Program, FromTheBootSceneThroughAWonMissionBackToTheMenus) {
     // In this order, each once.
     const char* steps[] = {"Start mission function called!", "Load Level!", "Analytics: start_btn_clicked",
                            "Analytics: clicked_btn_level1", "init calld", "Analytics: interstitial_shown",
-                           "Swipe Right", "succed", "Analytics: completed_level1",
+                           "Swipe Right", "Swipe Down", "succed", "Analytics: completed_level1",
                            // The main menu's fade-in: only the menus scene writes it.
                            "setting screen open"};
     std::size_t at = 0;

@@ -11,8 +11,10 @@ Each mission is checked by `sluice --check-mission N` (it loads; its win replay 
 "succed", its lose replay in one "failed_level<N>"; 30 s without a touch; the hero running in
 place; bodies leaving the screen and pins parked in the open; the pieces and the height they span)
 and solved by `sluice --solve N --part K/J` (every order, length and gap of its actions, or a
-seeded sample of 2,000). The work is spread over --jobs processes. The figures go to
-docs/levels.md and, as data, to docs/levels/figures.json; --before FILE adds a before-and-after
+seeded sample of 2,000 plus every sequence of one or two actions, which find the shortest win but
+stay out of the win fraction). The work is spread over --jobs processes. The figures go to
+docs/levels.md and, as data, to docs/levels/figures.json, with the difficulty curve drawn from
+them (tools/plot_levels.py, docs/levels/curve.svg); --before FILE adds a before-and-after
 table against an earlier figures file (copy figures.json away before a revision).
 The exit status is 1 when a mission fails a check.
 """
@@ -151,9 +153,11 @@ def figures(check, solves, level_type, timed):
         f["problems"].append("solver: " + errors[0])
         return f
     wins = [r for r in results if r["won"]]
-    f["tried"] = len(results)
+    # The short sequences played besides a sample find the shortest win; the fraction is the sample's.
+    sample = [r for r in results if not r.get("extra")]
+    f["tried"] = len(sample)
     f["total"] = solves[0].get("total", len(results)) if solves else 0
-    f["fraction"] = len(wins) / len(results) if results else 0
+    f["fraction"] = sum(1 for r in sample if r["won"]) / len(sample) if sample else 0
     if not wins:
         f["problems"].append("the solver finds no win")
         f["shortest"] = "none"
@@ -187,6 +191,16 @@ def summary(rows):
         lines.append("- Average solver win fraction, missions 11-30: %.2f (at most 0.5)" % (sum(mid) / len(mid)))
     high = ["%d (%.2f)" % (r["mission"], r["fraction"]) for r in later if r["mission"] >= 21 and r["fraction"] > 0.6]
     lines.append("- Missions from 21 with a win fraction above 0.6: %s" % (", ".join(high) or "none"))
+    late = [r for r in later if r["mission"] >= 71]
+    if late:
+        lines.append("- Average solver win fraction, missions 71-%d: %.2f (at most 0.2); above 0.5: %s" % (
+            late[-1]["mission"], sum(r["fraction"] for r in late) / len(late),
+            ", ".join("%d (%.2f)" % (r["mission"], r["fraction"]) for r in late if r["fraction"] > 0.5) or "none"))
+    four = [r["mission"] for r in rows if r["mission"] >= 81 and r.get("pieces", 0) < 4]
+    if any(r["mission"] >= 81 for r in rows):
+        lines.append("- Missions from 81 with fewer than 4 pieces: %s" % (", ".join(map(str, four)) or "none"))
+    single = [r["mission"] for r in rows if r.get("shortestLength") == 1]
+    lines.append("- Missions won by a single action: %s (none from 71)" % (", ".join(map(str, single)) or "none"))
     spans = [r for r in rows if "span" in r]
     if spans:
         tall = sum(1 for r in spans if r["span"] >= 0.6)
@@ -321,13 +335,20 @@ def main():
     doc = ["# The missions, checked and solved", "",
            "Written by `python3 tools/check_levels.py` (see its head for what each check means); do not edit by "
            "hand. The solver plays every order, length and gap (0.3, 1 or 3 s) of each mission's actions, each "
-           "action at most once, or a seeded sample of 2,000 sequences. \"Fast wrong order\" is a win with every "
+           "action at most once, or a seeded sample of 2,000 sequences (and then also every sequence of one or two "
+           "actions, for the shortest win; the win fraction is the sample's). \"Fast wrong order\" is a win with every "
            "gap 0.3 s whose order is not the win replay's (the replay's order with more actions after it does not "
            "count); \"other orders that win\" counts such wins at any gaps. The signature is the level type, the "
            "kinds of pieces, the kinds of things in the level and the kinds of the pieces of the shortest win.", ""]
     if not a.no_solve:
         doc += ["Last solver run: %d missions, %.0f s on %d processes." % (ran, finished - checked_at, a.jobs), ""]
-    doc += ["## Figures", ""] + summary(rows) + ["", "## Missions", ""] + table(rows) + [""]
+    subprocess.run([sys.executable, os.path.join(HERE, "plot_levels.py"), figures_path,
+                    os.path.join(REPO, "docs", "levels", "curve.svg")], check=True)
+    doc += ["## Figures", ""] + summary(rows) + [""]
+    doc += ["## Difficulty curve", "", "Drawn by `python3 tools/plot_levels.py` from `docs/levels/figures.json`: "
+            "the solver's win fraction of each mission (lower is harder) with each chapter's mean, and its "
+            "number of pieces. Each chapter opens with a breather.", "", "![Difficulty curve](levels/curve.svg)", ""]
+    doc += ["## Missions", ""] + table(rows) + [""]
     sheets = sorted(f for f in os.listdir(os.path.join(REPO, "docs", "levels")) if re.fullmatch(r"chapter_\d+\.png", f))
     if sheets:
         doc += ["## Screens", "", "Each mission 3 s after it starts, untouched (`python3 tools/level_shots.py`): "

@@ -356,6 +356,17 @@ def bar_tree(name, length, travel):
     ])
 
 
+def blocking_bar(name, x, y):
+    """A bar whose box also holds a grab area: a pin whose tip it sits at knocks until it slides
+    away. The box starts on the right stop, from x - 0.1 to x + 1.9."""
+    tree = bar_tree(name, 2.0, 1.8)
+    tree["name"] = name
+    tree["position"] = [x, y]
+    box = next(c for c in tree["children"] if c["name"] == "Box")
+    box["children"].append(obj("Tip Block", [comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)], layer="Drag"))
+    return tree
+
+
 def rope_tree(name, length):
     """Hangs from its anchor at the origin down `length`; the hook under the load is cut with it."""
     return obj(name, children=[
@@ -505,8 +516,9 @@ def gate(name, x, floor_y, ceiling=7.0):
 
 def missions():
     F = -6.0
-    # 1. Coins in a cup high on the right, lava in a cup over the hero. Pull the coin pin; the
-    #    lava pin pours on him, also when the coin pin follows at once.
+    # 1. Coins in a cup high on the right, lava in a cup over the hero, a gate between him and
+    #    the coins' landing. Pull the coin pin and open the gate; the lava pin pours on him, also
+    #    when the coin pin follows at once.
     mission(1, frame() + [
         floor("Floor", -5, 5, F),
         wall("Coin Cup Wall", 1.25, 2.3, 3.3, 0.3),
@@ -515,10 +527,12 @@ def missions():
         wall("Lava Cup Wall", -1.25, 2.3, 3.3, 0.3),
         pour_pin("Lava Pin", -3.1, 2.16, 3.4, (-1, 0)),
         pool("Lava", -3.1, 3.2, 30),
+        pin("Gate Pin", 0.0, F + 1.0, 2.0, (0, -1)),
         hero(-3.0, F),
-        hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, 2.16])),
+        hints(1.5, inst("Tut_Swipe", "Swipe Hint", [2.6, 2.16]),
+              inst("Tut_Swipe_Down", "Gate Hint", [0.0, F + 1.0])),
     ])
-    replay(1, "win", [pull(1.0, (3.1, 2.16), "right")])
+    replay(1, "win", [pull(1.0, (3.1, 2.16), "right"), pull(4.5, (0.0, F + 1.0), "down")])
     replay(1, "lose", [pull(1.0, (-3.1, 2.16), "left")])
 
     # 2. Water high over a lava pit; a gate holds the hero at its edge. Water first, then the gate
@@ -594,8 +608,9 @@ def missions():
     replay(5, "win", [pull(1.0, (-3.8, 1.0), "left"), pull(5.0, (-1.6, F + 1.0), "up")])
     replay(5, "lose", [pull(1.0, (-1.6, F + 1.0), "up")])
 
-    # 6. The princess behind a gate; a goblin on a shelf pin high beside her. Open the gate, leave
-    #    the shelf: it drops the goblin next to her, and he is there before the hero.
+    # 6. The princess behind two gates, the hero's and her own; a goblin on a shelf pin high beside
+    #    her. Open both gates, leave the shelf: it drops the goblin next to her, and he is there
+    #    before the hero.
     mission(6, frame() + [
         floor("Floor", -5, 5, F),
         *gate("Gate Pin", 0.9, F),
@@ -603,10 +618,12 @@ def missions():
         wall("Shelf Wall", 1.25, -3.14, -2.0, 0.3),
         pin("Shelf Pin", 3.1, -3.14, 3.4, (1, 0)),
         goblin("Goblin", 3.0, -3.0),
+        pin("Princess Gate", 2.2, F + 1.0, 2.0, (0, -1)),
         hero(0.3, F),
-        hints(1.5, inst("Tut_Swipe_Up", "Gate Hint", [0.9, -5.0])),
+        hints(1.5, inst("Tut_Swipe_Up", "Gate Hint", [0.9, -5.0]),
+              inst("Tut_Swipe_Down", "Princess Gate Hint", [2.2, F + 1.0])),
     ])
-    replay(6, "win", [pull(1.0, (0.9, F + 1.0), "up")])
+    replay(6, "win", [pull(1.0, (0.9, F + 1.0), "up"), pull(4.5, (2.2, F + 1.0), "down")])
     replay(6, "lose", [pull(1.0, (3.1, -3.14), "right")])
 
     # 7. The hero waits in a cell on a pin over a saw pit; a sliding bar, turned to slide right,

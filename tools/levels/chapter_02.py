@@ -42,7 +42,7 @@ def build(L):
     # front of the hero; a cup of water hangs higher up, beside it. Won: water first, and the
     # pit sets to rock, then the rope: the chest lands on the rock. Lost: the rope first (or
     # too soon after the water, which has further to fall): the chest burns in the lava.
-    W, R = (1.7, 2.6), (3.7, 1.2)
+    W, R = (1.7, 2.6), (3.7, 3.6)
     L.mission(11, L.ground(0.9, 5) + [
         L.pool("Lava", 2.9, F - 0.3, 22),
         L.inst("Rope", "Rope", list(R)),

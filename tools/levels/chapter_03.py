@@ -25,11 +25,14 @@ def build(L):
     def rock(name, x, y):
         return inst("Rock", name, [x, y])
 
-    # 21. A rock on a pin, high over a goblin; the goblin waits behind the hero's gate. Pull the
-    # rock pin: the rock falls down its chute onto the goblin, the last goblin dies, won. Opening
-    # the gate first lets the goblin walk out from under the chute to the unarmed hero: lost.
+    # 21. A rock on a pin at the top of a chute, high over a goblin, and a second pin across the
+    # chute halfway down; the goblin waits behind the hero's gate. Pull both pins, in either
+    # order, and the rock falls down its chute onto the goblin, the last goblin dies, won.
+    # Opening the gate first lets the goblin walk out from under the chute to the unarmed hero:
+    # lost.
     m = moves(21,
               rock=lambda at: L.pull(at, (1.5, 3.0), "right"),
+              chute=lambda at: L.pull(at, (1.0, 0.5), "right"),
               gate=lambda at: L.pull(at, (-3.1, F + 1.0), "down"))
     L.mission(21, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -37,23 +40,25 @@ def build(L):
         L.wall("Chute Right", 1.85, -1.0, 2.86, 0.3),
         L.wall("Chute Right Top", 1.85, 3.14, 4.6, 0.3),
         L.pin("Rock Pin", 1.5, 3.0, 2.0, (1, 0)),
+        L.pin("Chute Pin", 1.0, 0.5, 2.0, (1, 0)),
         rock("Rock", 1.0, 3.6),
         L.pin("Gate Pin", -3.1, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin", 1.0, F),
         L.hero(-3.8, F),
-        L.hints(1.5, inst("Tut_Swipe", "Rock Hint", [1.5, 3.0])),
+        L.hints(1.5, inst("Tut_Swipe", "Rock Hint", [1.5, 3.0]), inst("Tut_Swipe", "Chute Hint", [1.0, 0.5])),
     ])
-    L.replay(21, "win", [m["rock"](1.0)])
+    L.replay(21, "win", [m["rock"](1.0), m["chute"](4.5)])
     L.replay(21, "lose", [m["gate"](1.0)])
     types[21] = "GOBLIN"
 
     # 26. A weight floor: a pit with a saw in its slot lies between the hero and the coin, and a
-    # weight hangs high above it. Cut the rope, the weight drops into the pit and sits on its lips
-    # level with the floor; then open the gate and the hero walks over it. Opening the gate first
-    # walks the hero into the pit and onto the saw.
+    # weight hangs high above it over a shelf pin. Cut the rope and pull the shelf, the weight
+    # drops into the pit and sits on its lips level with the floor; then open the gate and the
+    # hero walks over it. Opening the gate first walks the hero into the pit and onto the saw.
     G = -5.0
     m = moves(26,
               rope=lambda at: L.tap(at, -0.25, 4.3),
+              shelf=lambda at: L.pull(at, (-0.25, 2.2), "right"),
               gate=lambda at: L.pull(at, (-0.9, G + 1.0), "down"))
     L.mission(26, L.frame(G) + [
         L.floor("Floor Left", -5, -0.75, G, 2.0),
@@ -65,22 +70,26 @@ def build(L):
         inst("Rope", "Rope", [-0.25, 5.6]),
         # A little drag: the weight takes its time, so a gate opened first is opened too early.
         inst("Weight", "Weight", [-0.25, 3.05], [s("Rigidbody", "linearDrag", 0.5)]),
+        # A slippery shelf just under the hook: it slides away without turning the weight.
+        dict(L.pin("Shelf Pin", -0.25, 2.2, 2.0, (1, 0)), set=[s("BoxCollider", "friction", 0, "Shaft")]),
         L.pin("Gate Pin", -0.9, G + 1.0, 2.0, (0, -1)),
         L.hero(-1.33, G),
         L.coin("Coin", 3.2, G + 0.3), L.coin("Coin 2", 3.8, G + 0.3, "Gem"),
     ])
-    L.replay(26, "win", [m["rope"](1.0), m["gate"](3.0)])
+    L.replay(26, "win", [m["rope"](1.0), m["shelf"](2.0), m["gate"](4.0)])
     L.replay(26, "lose", [m["gate"](1.0)])
     types[26] = "COIN"
 
     # 24. Shelter first: rocks lie on a long pin over a goblin trapped in a pit and over the
-    # princess beside it; the sliding roof starts over the pit. Tap the roof across to the
-    # princess, then pull the pin: the rocks crush the goblin and bounce off her roof. Pulling
-    # the pin first drops a rock on her head, and the roof saves the goblin instead.
+    # princess beside it; the sliding roof starts over the pit, and a lock pin holds the rock
+    # pin's tip. Tap the roof across to the princess, pull the lock, then the pin: the rocks crush
+    # the goblin and bounce off her roof. Pulling the pin first drops a rock on her head, and the
+    # roof saves the goblin instead.
     G = -5.0
     m = moves(24,
               bar=lambda at: L.tap(at, 1.2, -3.2),
-              rocks=lambda at: L.pull(at, (0.9, -2.2), "right"))
+              rocks=lambda at: L.pull(at, (0.9, -2.2), "right"),
+              lock=lambda at: L.pull(at, (4.05, -1.5), "up"))
     L.mission(24, L.frame(G) + [
         L.floor("Floor Left", -5, 0.6, G, 2.0),
         L.floor("Pit Bottom", 0.6, 2.2, -6.2, 0.8),
@@ -88,24 +97,26 @@ def build(L):
         L.goblin("Goblin", 1.4, -6.2),
         inst("Princess", "Princess", [-1.3, G + 0.6]),
         inst("Bar", "Roof", [0.3, -3.2]),
-        L.hints(1.5, inst("Tut_Slide_Left", "Roof Hint", [1.2, -3.2])),
+        L.hints(1.5, inst("Tut_Slide_Left", "Roof Hint", [1.2, -3.2]), inst("Tut_Swipe_Up", "Lock Hint", [4.05, -1.0])),
         L.pin("Rock Pin", 0.9, -2.2, 5.4, (1, 0)),
+        L.pin("Lock Pin", 4.05, -1.5, 3.4, (0, 1)),
         L.wall("Shelf Left", -1.95, -2.7, 0.0, 0.3),
         L.wall("Shelf Right", 2.35, -2.04, 0.0, 0.3),
         rock("Rock 1", -1.3, -1.6), rock("Rock 2", 0.95, -1.6), rock("Rock 3", 1.9, -1.6),
         L.hero(3.9, G, face_right=False),
     ])
-    L.replay(24, "win", [m["bar"](1.0), m["rocks"](2.5)])
-    L.replay(24, "lose", [m["rocks"](1.0)])
+    L.replay(24, "win", [m["bar"](1.0), m["lock"](3.5), m["rocks"](4.5)])
+    L.replay(24, "lose", [m["lock"](1.0), m["rocks"](2.0)])
     types[24] = "GOBLIN"
 
     # 22. The weight (hint on its rope): a quick goblin stands on a low pin step on the right,
-    # a head above the hero's floor and so out of his sight, with a weight hanging high over him.
-    # Cut the rope: the weight crushes him on his step, won. Pulling the step pin first drops
-    # him to the hero's floor; he runs over and kills the unarmed hero while the weight thuds
-    # down behind him.
+    # a head above the hero's floor and so out of his sight, with a weight hanging high over him
+    # and a shelf pin under the weight. Cut the rope, pull the shelf: the weight crushes him on his
+    # step, won. Pulling the step pin first drops him to the hero's floor; he runs over and kills
+    # the unarmed hero while the weight thuds down behind him.
     m = moves(22,
               rope=lambda at: L.tap(at, 3.6, 4.5),
+              shelf=lambda at: L.pull(at, (3.6, 1.0), "right"),
               step=lambda at: L.pull(at, (3.8, F + 0.56), "right"))
     L.mission(22, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -114,40 +125,46 @@ def build(L):
              [s("Enemy", "selectedCategory", "BIG_KNIFE"), s("Enemy", "sensitivity", 40)]),
         inst("Rope", "Rope", [3.6, 5.8]),
         inst("Weight", "Weight", [3.6, 3.25]),
+        L.pin("Shelf Pin", 3.6, 1.0, 2.0, (1, 0)),
         L.hero(-3.8, F),
-        L.hints(1.5, inst("Tut_Tap", "Rope Hint", [3.6, 4.5])),
+        L.hints(1.5, inst("Tut_Tap", "Rope Hint", [3.6, 4.5]), inst("Tut_Swipe", "Shelf Hint", [3.6, 1.0])),
     ])
-    L.replay(22, "win", [m["rope"](1.0)])
+    L.replay(22, "win", [m["rope"](1.0), m["shelf"](3.5)])
     L.replay(22, "lose", [m["step"](1.0)])
     types[22] = "GOBLIN"
 
     # 23. The chest as the load: it hangs high over a quick goblin, above a floor with a slot
-    # for it to fall through. Cut the rope, let the chest land on the goblin, then open the gate:
-    # the hero walks to the chest. The gate first lets the goblin out from under the slot and at
-    # the unarmed hero; so does opening it before the chest has come down.
+    # for it to fall through, shut by a pin. Cut the rope and pull the slot pin, let the chest
+    # land on the goblin, then open the gate: the hero walks to the chest. The gate first lets
+    # the goblin out from under the slot and at the unarmed hero; so does opening it before the
+    # chest has come down.
     m = moves(23,
               rope=lambda at: L.tap(at, 0.0, 3.8),
+              slot=lambda at: L.pull(at, (0.0, 0.0), "right"),
               gate=lambda at: L.pull(at, (-1.5, F + 1.0), "down"))
     L.mission(23, L.frame() + [
         L.floor("Floor", -5, 5, F),
         L.floor("Upper Floor Left", -4.8, -0.8, 0.0),
         L.floor("Upper Floor Right", 0.8, 4.8, 0.0),
+        L.pin("Slot Pin", 0.0, 0.0, 2.0, (1, 0)),
         inst("Rope", "Rope", [0.0, 5.0]),
         inst("Chest", "Chest", [0.0, 2.5]),
         inst("Goblin", "Goblin", [0.0, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 60)]),
         L.pin("Gate Pin", -1.5, F + 1.0, 2.0, (0, -1)),
         L.hero(-2.2, F),
     ])
-    L.replay(23, "win", [m["rope"](1.0), m["gate"](3.5)])
+    L.replay(23, "win", [m["rope"](1.0), m["slot"](2.5), m["gate"](5.0)])
     L.replay(23, "lose", [m["gate"](1.0)])
     types[23] = "BIG_COIN"
 
     # 25. A rock to cool the lava: a lava pit lies between the hero and the coins, and a rock
-    # rests on a pin high above it. Pull the rock pin: the rock drops into the pit, the lava sets
-    # round it into stone, and the gate then lets the hero climb across. The gate first walks
-    # him into the hot lava.
+    # rests on a pin high above it, whose tip a lock pin holds. Pull the lock, then the rock pin:
+    # the rock drops into the pit, the lava sets round it into stone, and the gate then lets the
+    # hero climb across. The rock pin before the lock only knocks. The gate first walks him into
+    # the hot lava.
     G = -5.0
     m = moves(25,
+              lock=lambda at: L.pull(at, (-2.85, 3.0), "up"),
               rock=lambda at: L.pull(at, (-0.7, 3.0), "left"),
               gate=lambda at: L.pull(at, (-1.45, G + 1.0), "down"))
     L.mission(25, L.frame(G) + [
@@ -157,12 +174,13 @@ def build(L):
         L.pool("Lava", 0.0, -5.4, 40),
         L.wall("Rock Stop", 0.65, 2.86, 4.6, 0.3),
         L.pin("Rock Pin", -0.7, 3.0, 3.4, (-1, 0)),
+        L.pin("Lock Pin", -2.85, 3.0, 2.0, (0, 1)),
         rock("Rock", 0.0, 3.6),
         L.pin("Gate Pin", -1.45, G + 1.0, 2.0, (0, -1)),
         L.hero(-2.1, G),
         L.coin("Coin 1", 3.0, G + 0.3), L.coin("Coin 2", 3.6, G + 0.3, "Silver"), L.coin("Coin 3", 4.2, G + 0.3, "Stack"),
     ])
-    L.replay(25, "win", [m["rock"](1.0), m["gate"](3.5)])
+    L.replay(25, "win", [m["lock"](1.0), m["rock"](2.0), m["gate"](4.5)])
     L.replay(25, "lose", [m["gate"](1.0)])
     types[25] = "COIN"
 

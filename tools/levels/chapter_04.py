@@ -22,17 +22,6 @@ def build(L):
                                          s("BoxCollider", "size", [length, 0.34], "Box/Part")]
         return inst("Bar", name, [x, y], sets)
 
-    def blocking_bar(name, x, y):
-        """A bar whose box also holds a grab area: a pin whose tip it sits at knocks until it
-        slides away."""
-        tree = L.bar_tree(name, 2.0, 1.8)
-        tree["name"] = name
-        tree["position"] = [x, y]
-        box = next(c for c in tree["children"] if c["name"] == "Box")
-        box["children"].append(L.obj("Tip Block", [L.comp("BoxCollider", size=[2.0, 0.5], isTrigger=True)],
-                                     layer="Drag"))
-        return tree
-
     def lava_cup(name, x, y, wall_x, pull, count=30):
         """Lava on a 3.4 pin at (x, y) with one cup wall at wall_x; the frame is the other."""
         return [L.wall(name + " Wall", wall_x, y + 0.14, y + 2.0, 0.3),
@@ -97,7 +86,7 @@ def build(L):
         L.wall("Cup Left", -0.75, -1.86, 0.6, 0.3),
         L.pin("Lava Pin", 2.1, -2.0, 5.4, (-1, 0)),
         L.pool("Lava", 2.2, -1.0, 44),
-        blocking_bar("Latch", -2.6, -2.0),
+        L.blocking_bar("Latch", -2.6, -2.0),
         L.hints(1.5, inst("Tut_Slide_Left", "Latch Hint", [-1.7, -2.0])),
         L.goblin("Goblin 1", 0.6, F),
         L.goblin("Goblin 2", 2.6, F, "BIG_KNIFE"),
@@ -265,7 +254,7 @@ def build(L):
         L.floor("Floor Right", 1.0, 5, F, 1.0),
         inst("Saw", "Saw", [0.1, F - 0.62], scale=[0.7, 0.7]),
         bar("Bridge", 1.0, F - 0.17),
-        blocking_bar("Latch", -2.5, -3.8),
+        L.blocking_bar("Latch", -2.5, -3.8),
         L.pin("Gate Pin", -1.6, F + 1.0, 2.0, (0, 1)),
         # The gate parks in the ceiling of the hero's room.
         L.floor("Ceiling", -4.8, -0.9, 4.4, 0.8),
@@ -291,7 +280,7 @@ def build(L):
         L.wall("Cup Left", 1.05, 1.54, 3.4, 0.3),
         L.pin("Lava Pin", 2.1, 1.4, 5.4, (-1, 0)),
         L.pool("Lava", 3.1, 2.4, 34),
-        blocking_bar("Latch", -2.5, 1.4),
+        L.blocking_bar("Latch", -2.5, 1.4),
         L.goblin("Goblin 1", 3.2, F, "BIG_KNIFE"),
         L.goblin("Goblin 2", 0.4, F),
         L.floor("Ledge", -4.8, -2.4, -0.6),

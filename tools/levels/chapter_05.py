@@ -42,30 +42,32 @@ def build(L):
                 inst("Princess", "Princess", [x, y + 0.6])]
 
     # 41. Breather, the patrol under the lava (hint on the lava pin): two goblins pace to and
-    # fro under a long lava tank, between a mark on the right and a post on the hero's gate.
-    # Pull the lava pin: the lava rides the pin to the right wall and pours down it onto the
-    # goblins, who pace into it: both burn, won. Opening the gate
-    # takes the post away; the goblins see the hero and run to him: lost. The small lava cup
-    # over the hero is the honest decoy.
+    # fro under a long lava tank, between a mark on the right and a post on the hero's gate. The
+    # tank's pin is held by a lock pin across its tip: pull the lock up, then the lava pin, and
+    # the lava pours down onto the goblins, who pace into it: both burn, won. The lava pin before
+    # the lock only knocks. Opening the gate takes the post away; the goblins see the hero and
+    # run to him: lost.
     L.mission(41, L.frame() + [
         L.floor("Floor", -5, 5, F),
-        *tank("Tank", 2.35, 2.4, "Lava", 46, -0.35, 5.0, 5.4, (1, 0), (True, False)),
+        *tank("Tank", 2.35, 2.4, "Lava", 46, -0.35, 5.0, 5.4, (-1, 0), (True, False)),
+        L.pin("Lock Pin", -0.8, 2.4, 2.0, (0, 1)),
         post("Gate Pin", -2.2, F + 1.0, 2.0, (0, -1), [(0.35, 0.0)]),
         mark("Mark", 4.5, F),
         pacing("Goblin 1", -1.4, F),
         pacing("Goblin 2", 1.2, F, "ARCHERY"),
-        *tank("Decoy", -3.4, -2.2, "Lava", 22, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         L.hero(-3.0, F),
-        L.hints(1.5, inst("Tut_Swipe", "Lava Hint", [3.4, 2.4])),
+        L.hints(1.5, inst("Tut_Swipe_Up", "Lock Hint", [-0.8, 2.4]), inst("Tut_Swipe_Left", "Lava Hint", [1.3, 2.4])),
     ])
-    L.replay(41, "win", [L.pull(1.0, (2.35, 2.4), "right")])
+    L.replay(41, "win", [L.pull(1.0, (-0.8, 2.4), "up"), L.pull(4.5, (2.35, 2.4), "left")])
     L.replay(41, "lose", [L.pull(1.0, (-2.2, F + 1.0), "down")])
     types[41] = "GOBLIN"
 
     # 42. The post and the saw: a goblin with a big knife paces on a balcony between two posts.
     # Past the right post the balcony ends over a saw; past the left one it ends over the hero.
-    # Pull the right post and the goblin walks off the edge onto the saw: won. Pull the left one
-    # and he drops beside the hero and kills him: lost. The lava cup over the hero burns him.
+    # The right post's tip is held by a lock pin across it: pull the lock up, then the right post,
+    # and the goblin walks off the edge onto the saw: won. The post before the lock only knocks.
+    # Pull the left one and he drops beside the hero and kills him: lost. The lava cup over the
+    # hero burns him.
     G = -2.0
     L.mission(42, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -73,12 +75,13 @@ def build(L):
         L.wall("Saw Pit Left", 2.6, F, F + 0.8, 0.3),
         inst("Saw", "Saw", [3.7, F + 0.5]),
         post("Right Post", 3.0, G + 1.6, 2.0, (1, 0), [(-0.8, -0.6)]),
+        L.pin("Lock Pin", 4.45, G + 1.6, 2.0, (0, 1)),
         post("Left Post", -1.3, G + 1.6, 2.0, (-1, 0), [(0.8, -0.6)]),
         pacing("Goblin", 0.2, G, "BIG_KNIFE"),
         *tank("Decoy", -3.4, 2.8, "Lava", 24, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         L.hero(-4.0, F),
     ])
-    L.replay(42, "win", [L.pull(1.0, (3.0, G + 1.6), "right")])
+    L.replay(42, "win", [L.pull(1.0, (4.45, G + 1.6), "up"), L.pull(2.0, (3.0, G + 1.6), "right")])
     L.replay(42, "lose", [L.pull(1.0, (-1.3, G + 1.6), "left")])
     types[42] = "GOBLIN"
 
@@ -108,9 +111,10 @@ def build(L):
     types[43] = "GOBLIN"
 
     # 44. The fog pit: the hero stands on a tower, and two goblins pace a walkway at his height
-    # whose middle is a bar over a deep pit of toxic fog. Tap the bar: it slides aside and both
-    # goblins, walking on, drop into the fog: won. The gate takes their post and lets them run
-    # at the hero: lost; the lava cup over him burns him.
+    # whose middle is a bar over a deep pit of toxic fog, with a trapdoor pin across the pit
+    # below it. Tap the bar: it slides aside and both goblins, walking on, drop onto the trapdoor;
+    # pull it and they drop into the fog: won. The gate takes their post and lets them run at the
+    # hero: lost; the lava cup over him burns him.
     G = -1.0
     L.mission(44, L.frame() + [
         L.floor("Floor", -5, 5, F),
@@ -121,6 +125,7 @@ def build(L):
         L.wall("Pit Left", 0.15, F, G - 0.4, 0.3),
         L.wall("Pit Right", 2.35, F, G - 0.4, 0.3),
         inst("Fog", "Fog", [1.25, F + 0.8]),
+        L.pin("Trapdoor", 1.25, G - 1.8, 2.0, (1, 0)),
         post("Gate Pin", -1.8, G + 1.0, 2.0, (0, -1), [(0.35, 0.0)]),
         mark("Mark", 4.4, G),
         pacing("Goblin 1", -0.8, G),
@@ -128,7 +133,7 @@ def build(L):
         *tank("Decoy", -3.4, 3.0, "Lava", 22, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         L.hero(-3.6, G),
     ])
-    L.replay(44, "win", [L.tap(1.0, 1.3, G - 0.17)])
+    L.replay(44, "win", [L.tap(1.0, 1.3, G - 0.17), L.pull(4.0, (1.25, G - 1.8), "right")])
     L.replay(44, "lose", [L.pull(1.0, (-1.8, G + 1.0), "down")])
     types[44] = "GOBLIN"
 

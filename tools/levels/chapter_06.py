@@ -52,8 +52,10 @@ def build(L):
         return out
 
     # 51. New: toxic steam (hint on the water pin). Two goblins wait in a low cave round a lava
-    # pit, behind the hero's gate. Pull the water pin: the water drops through the hole in the
-    # cave's roof onto the lava, the steam gathers under the roof and kills both: won. The gate
+    # pit, behind the hero's gate. The water pin's tip sits at a latch bar. Slide the latch away,
+    # then pull the water pin: the water drops through the hole in the cave's roof onto the
+    # lava, the steam gathers under the roof and kills both: won. The pin before the latch only
+    # knocks. The gate
     # lets them out at the hero; the lava cup over him burns him: lost.
     R = F + 2.1
     L.mission(51, L.frame() + [
@@ -66,14 +68,15 @@ def build(L):
         L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin 1", 1.45, F, face_right=True),
         L.goblin("Goblin 2", 3.75, F, "BIG_KNIFE"),
-        *cup("Water", 2.6, 2.6, 2.05, 3.15, 2.0, (1, 0)),
+        *cup("Water", 2.6, 2.6, 2.05, 3.15, 2.0, (-1, 0)),
         water(2.6, 3.4, 20),
+        L.blocking_bar("Latch", -0.4, 2.6),
         *cup("Lava Cup", -3.4, -1.6, -1.75, -5.0, 3.4, (-1, 0), (True, False)),
         lava(-3.4, -0.7, 20, "Decoy Lava"),
         L.hero(-3.4, F),
-        L.hints(1.5, inst("Tut_Swipe", "Water Hint", [3.3, 2.6])),
+        L.hints(1.5, inst("Tut_Slide_Left", "Latch Hint", [0.5, 2.6]), inst("Tut_Swipe_Left", "Water Hint", [2.2, 2.6])),
     ])
-    L.replay(51, "win", [L.pull(1.0, (2.6, 2.6), "right")])
+    L.replay(51, "win", [L.tap(1.0, 0.5, 2.6), L.pull(3.5, (2.6, 2.6), "left")])
     L.replay(51, "lose", [L.pull(1.0, (-0.2, F + 1.0), "down")])
     types[51] = "GOBLIN"
 
@@ -104,8 +107,9 @@ def build(L):
     types[52] = "BIG_COIN"
 
     # 53. Two pits, one steam: each of two lava pits has a water cup over it. The goblins wait
-    # by the right pit (one pacing beside it), the hero by the left one, a gate between them. Pour the right cup: the
-    # steam takes the goblins, won. Pour the left: the steam rises round the hero, lost; the
+    # by the right pit (one pacing beside it), the hero by the left one, a gate between them. The
+    # right cup's pin is held by a lock pin across its tip: pull the lock, pour the right cup, and
+    # the steam takes the goblins, won. Pour the left: the steam rises round the hero, lost; the
     # gate lets the goblins at him.
     L.mission(53, L.frame() + [
         L.floor("Floor Left", -5, -3.4, F, 1.0),
@@ -123,8 +127,9 @@ def build(L):
         water(-2.7, 1.4, 14, "Left Water"),
         *cup("Right Cup", 2.3, 2.8, 1.6, 3.0, 2.0, (1, 0)),
         water(2.3, 3.6, 14, "Right Water"),
+        L.pin("Lock Pin", 3.75, 2.8, 2.0, (0, 1)),
     ])
-    L.replay(53, "win", [L.pull(1.0, (2.3, 2.8), "right")])
+    L.replay(53, "win", [L.pull(1.0, (3.75, 2.8), "up"), L.pull(2.0, (2.3, 2.8), "right")])
     L.replay(53, "lose", [L.pull(1.0, (-2.7, 0.6), "left")])
     types[53] = "GOBLIN"
 
@@ -195,9 +200,10 @@ def build(L):
     types[56] = "BIG_COIN"
 
     # 57. Two outlets, one tank: a long water tank spans the hero's room and the goblins'. Its
-    # left outlet is a pin over the hero's lava pit, its right outlet a bar over the goblins'.
-    # Tap the bar: the water falls on the goblins' lava and the steam kills both. The pin pours
-    # it beside the hero; the gate lets the goblins at him: lost.
+    # left outlet is a pin over the hero's lava pit, its right outlet a pin over the goblins'
+    # whose tip a lock pin holds. Pull the lock, then the right outlet: the water falls on the
+    # goblins' lava and the steam kills both. The left outlet pours it beside the hero; the gate
+    # lets the goblins at him: lost.
     L.mission(57, L.frame() + [
         L.floor("Floor Left", -5, -2.6, F, 1.0),
         *pit(-2.6, -1.0, 10, depth=0.5, name="Hero Lava"),
@@ -212,10 +218,11 @@ def build(L):
         L.wall("Tank Right", 2.95, 1.14, 3.2, 0.3),
         L.floor("Tank Floor", -0.2, 0.9, 1.3, 0.3),
         L.pin("Left Outlet", -1.8, 1.0, 3.4, (-1, 0)),
-        inst("Bar", "Right Outlet", [0.95, 1.0]),
+        L.pin("Right Outlet", 1.9, 1.0, 2.0, (1, 0)),
+        L.pin("Lock Pin", 3.4, 1.0, 2.0, (0, 1)),
         water(0.3, 2.2, 30),
     ])
-    L.replay(57, "win", [L.tap(1.0, 1.9, 1.0)])
+    L.replay(57, "win", [L.pull(1.0, (3.4, 1.0), "up"), L.pull(2.0, (1.9, 1.0), "right")])
     L.replay(57, "lose", [L.pull(1.0, (-1.8, 1.0), "left")])
     types[57] = "GOBLIN"
 
