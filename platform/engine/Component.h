@@ -20,6 +20,8 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
+    /// The same, or nullptr while it is on no object yet.
+    SceneObject* attachedObject() const { return object_; }
     /// The class's fields and operations.
     virtual const ComponentInfo& info() const = 0;
 
