@@ -50,18 +50,16 @@ void AnimationSystem::lateUpdate() { advance(Time::deltaTime()); }
 void AnimationSystem::gather() {
     entries_.clear();
     keys_.clear();
-    SceneManager& scenes = Application::current().scenes();
-    const std::vector<Scene*> loaded = scenes.loadedScenes();
+    const SceneManager& scenes = Application::current().scenes();
     for (const auto& [c, skeleton] : animated()) {
         const SceneObject* o = c->attachedObject();
-        if (!o || !o->activeInHierarchy()) continue;
+        if (!o || !o->activeInHierarchy() || !scenes.holds(*o)) continue;
         const SceneObject* root = o;
         while (root->parent()) root = root->parent();
-        auto scene = std::find(loaded.begin(), loaded.end(), root->scene());
-        if (scene == loaded.end()) continue;
 
         const auto start = static_cast<std::uint32_t>(keys_.size());
-        keys_.push_back(static_cast<std::uint32_t>(scene - loaded.begin()));
+        // The active scene comes first, then the one that outlives loads.
+        keys_.push_back(root->scene() == scenes.activeScene() ? 0 : 1);
         for (const SceneObject* at = o; at; at = at->parent())
             keys_.push_back(1 + indexIn(at->parent() ? at->parent()->children() : root->scene()->roots(), at));
         std::reverse(keys_.begin() + start + 1, keys_.end());
