@@ -30,6 +30,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return state_ == State::Started; }
+    /// Components destroyed in this process so far (the engine tidies its lists when it moves).
+    static unsigned long destroyedCount();
     /// The hooks (ComponentHook bits) its class overrides; known once it is on an object.
     unsigned char hooks() const { return hooks_; }
 
