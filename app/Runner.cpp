@@ -253,7 +253,7 @@ int Runner::loop() {
     const bool endsWithReplay = options_.headless && replay_ && !options_.seconds;
     for (;;) {
         if (g_stopSignal != 0) break;
-        if (!options_.headless && renderer_->pollEvents()) break;
+        if (!options_.headless && renderer_->window().pollEvents()) break;
         float dt = fixedFrame;
         if (!options_.headless) {
             // Pace the window to the target frame rate; headless runs at a fixed 1/60 s.
