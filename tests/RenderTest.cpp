@@ -89,7 +89,6 @@ public:
         Resources::setRoot(dir_);
     }
     ~SpriteFolder() {
-        Resources::setRoot(old_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -104,9 +103,6 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
-        Time::reset();
-        Input::reset();
         events = &app.addModule(std::make_unique<EventSystem>());
         std::unique_ptr<Renderer> r;
         try {
@@ -679,7 +675,6 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Input::reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
             Window::Options o;

@@ -34,16 +34,11 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         Random::seed(7);
-        Device::setNetworkReachable(true);
         MainThreadQueue::clear();
         settings = ServicesSettings::load(kRealResources);
     }
-    void TearDown() override {
-        Device::setNetworkReachable(true);
-        MainThreadQueue::clear();
-    }
+    void TearDown() override { MainThreadQueue::clear(); }
     ServicesModule& start() {
         return app->addModule(std::make_unique<ServicesModule>(settings));
     }
