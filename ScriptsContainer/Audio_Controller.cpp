@@ -128,9 +128,14 @@ void Audio_Controller::followWater(float dt) {
     if (waterCheck_ <= 0) {
         waterCheck_ = 0.1f;
         int moving = 0;
-        if (sluice::Time::timeScale() > 0)
-            for (Liquid* drop : sluice::Application::current().scenes().findComponents<Liquid>())
+        if (sluice::Time::timeScale() > 0) {
+            const auto& scenes = sluice::Application::current().scenes();
+            for (Liquid* drop : Liquid::all()) {
+                const sluice::SceneObject* o = drop->attachedObject();
+                if (!o || !o->activeInHierarchy() || !scenes.holds(*o)) continue;
                 if (auto* body = drop->getComponent<sluice::Rigidbody>(); body && body->velocity().length() > 0.6f) ++moving;
+            }
+        }
         waterTarget_ = WaterLevel(moving);
     }
     float level = waterAudioSeed->volume();

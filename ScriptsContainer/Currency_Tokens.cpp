@@ -34,6 +34,8 @@ void Currency_Tokens::start() {
 }
 
 void Currency_Tokens::update() {
+    // Once seen on the floor it stays so: a probe could change nothing any more.
+    if (onFloor) return;
     auto* world = sluice::PhysicsWorld::find();
     if (!world) return;
     Vec2 origin = object().position();

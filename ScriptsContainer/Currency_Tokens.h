@@ -14,7 +14,8 @@ public:
     sluice::TemplateRef lavaPS;
     /// Seen resting on "Ground" once; stays set.
     bool onFloor = false;
-    /// The latest floor probe; its object is only valid in the frame it was taken.
+    /// The latest floor probe; its object is only valid in the frame it was taken. There are
+    /// none once the coin is on the floor.
     sluice::RaycastHit _floorHit;
 
     void start() override;

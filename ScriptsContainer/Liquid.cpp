@@ -1,5 +1,7 @@
 #include "ScriptsContainer/Liquid.h"
 
+#include <algorithm>
+
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 
@@ -9,7 +11,24 @@ SLUICE_DESCRIBE(Liquid) {
 
 namespace {
 constexpr float kFogLife = 3;
+
+std::vector<Liquid*>& drops() {
+    static std::vector<Liquid*> all;
+    return all;
 }
+}  // namespace
+
+Liquid::Liquid() { drops().push_back(this); }
+
+Liquid::~Liquid() {
+    auto& all = drops();
+    if (auto it = std::find(all.begin(), all.end(), this); it != all.end()) {
+        *it = all.back();
+        all.pop_back();
+    }
+}
+
+const std::vector<Liquid*>& Liquid::all() { return drops(); }
 
 void Liquid::onContactBegin(const sluice::Contact& contact) {
     sluice::SceneObject* other = contact.other;

@@ -435,4 +435,60 @@ TEST_F(ParticleTest, SameSeedSameParticles) {
     EXPECT_EQ(a, b);
 }
 
+// Effects draw from the shared Random in the order a walk of the scenes meets them (an object's
+// own before its children's), not in the order they were made.
+TEST_F(ParticleTest, EffectsDrawInSceneOrderWhicheverWayTheSceneWasBuilt) {
+    auto play = [&](bool reversed, bool bySystem) {
+        Random::seed(5);
+        SceneObject* first = add("First");
+        SceneObject* second = add("Second");
+        std::vector<ParticleEffect*> fx(5);  // First's three, First/Inner's, Second's
+        auto sparkle = [](SceneObject* o) {
+            auto* e = o->addComponent<ParticleEffect>();
+            e->setKind(ParticleEffect::Kind::Sparkle);
+            e->setRate(30);
+            return e;
+        };
+        if (!reversed) {
+            for (int i = 0; i < 3; ++i) fx[i] = sparkle(first);
+            fx[3] = sparkle(add("Inner", first));
+            fx[4] = sparkle(second);
+        } else {
+            // Made the other way round; the inner one starts as a root and is moved in later.
+            fx[4] = sparkle(second);
+            SceneObject* inner = add("Inner");
+            fx[3] = sparkle(inner);
+            for (int i = 0; i < 3; ++i) fx[i] = sparkle(first);
+            inner->setParent(first);
+        }
+        for (int f = 0; f < 25; ++f) {
+            if (bySystem) {
+                app.frame(0.02f);
+                continue;
+            }
+            std::vector<ParticleEffect*> walk;
+            app.scenes().forEachObject([&](SceneObject& o) {
+                for (auto* e : o.getComponents<ParticleEffect>()) walk.push_back(e);
+                return true;
+            });
+            for (ParticleEffect* e : walk) e->advance(0.02f);
+        }
+        std::vector<std::vector<Vec2>> at;
+        for (ParticleEffect* e : fx) {
+            at.emplace_back();
+            for (const Particle& p : e->particles()) at.back().push_back(p.position);
+        }
+        first->destroy();
+        second->destroy();
+        app.frame(0.02f);
+        return at;
+    };
+    auto walked = play(false, false), stepped = play(true, true);
+    for (std::size_t i = 0; i < walked.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(walked[i].size(), 5u);
+        EXPECT_EQ(walked[i], stepped[i]);
+    }
+}
+
 }  // namespace

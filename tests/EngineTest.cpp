@@ -102,6 +102,27 @@ TEST_F(EngineTest, InactiveObjectWakesOnFirstActivation) {
     EXPECT_EQ(g_events.back(), "A:disable");
 }
 
+TEST_F(EngineTest, SwitchedOffBeforeItsStartItStartsWhenBackInTheOrderItWoke) {
+    add("A");
+    SceneObject* b = add("B");
+    add("C");
+    SceneObject* d = add("D");
+    b->setActive(false);
+    d->setActive(false);
+    frames(1);
+    EXPECT_EQ(eventsOf("A:start").size(), 1u);
+    EXPECT_EQ(eventsOf("C:start").size(), 1u);
+    frames(2);
+    d->setActive(true);
+    b->setActive(true);
+    g_events.clear();
+    frames(2);
+    std::vector<std::string> starts;
+    for (auto& e : g_events)
+        if (e.find(":start") != std::string::npos) starts.push_back(e);
+    EXPECT_EQ(starts, (std::vector<std::string>{"B:start", "D:start"}));
+}
+
 TEST_F(EngineTest, FixedStepsFollowScaledTime) {
     add("A");
     frames(1, 0.02f);  // start + one step

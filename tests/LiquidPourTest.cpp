@@ -83,6 +83,27 @@ TEST_F(FluidStepTest, NeighboursOfOneLayerShareMotionAndPullTogether) {
     }
 }
 
+TEST_F(FluidStepTest, NeighboursMeetAcrossCellBordersWhicheverWayTheyLie) {
+    // Each pair straddles a corner of the neighbour grid (one reach wide), on either side of zero.
+    const Vec2 ways[] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    const Vec2 corners[] = {{-6, -6}, {6, 6}, {-6, 6}, {0, 0}};
+    std::vector<std::pair<SceneObject*, SceneObject*>> made;
+    float shift = 0;
+    for (Vec2 corner : corners)
+        for (Vec2 way : ways) {
+            Vec2 at = corner + Vec2{shift, 0} * 0.6f;  // a whole number of cells along
+            Vec2 half = way.normalized() * 0.15f;
+            made.push_back({drop(at - half, {0, 2}), drop(at + half, {0, -2})});
+            shift += 10;
+        }
+    steps(3);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(i);
+        float gap = rb(made[i].first).velocity().y - rb(made[i].second).velocity().y;
+        EXPECT_LT(gap, 3.6f);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Pours.
 

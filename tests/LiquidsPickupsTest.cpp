@@ -311,7 +311,6 @@ TEST_F(LiquidsPickupsTest, FloorProbeSeesOnlyGroundAndReachesLowerUnderTheChest)
     tokens[0]->object().setPosition({-8, 6});
     frames(2);
     EXPECT_TRUE(tokens[0]->onFloor);
-    EXPECT_FALSE(tokens[0]->_floorHit.hit);
 }
 
 TEST_F(LiquidsPickupsTest, SomeCoinsSparkleAndTheSparkleMovesWithThem) {

@@ -37,6 +37,14 @@ TEST_F(MissionSound, PlaySceneHasItsTuneAndWaterIsHeardOnlyWhileItsDropsMove) {
     EXPECT_TRUE(audio->waterAudioSeed->isPlaying());
     EXPECT_GT(audio->waterAudioSeed->volume(), 0);
     EXPECT_LE(audio->waterAudioSeed->volume(), Audio_Controller::kWaterCap);
+
+    // Drops switched off are not heard, however fast they were going.
+    for (Liquid* drop : drops) {
+        drop->getComponent<Rigidbody>()->setVelocity({0, 5});
+        drop->object().setActive(false);
+    }
+    run(1.5f);
+    EXPECT_FALSE(audio->waterAudioSeed->isPlaying());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/tween/Ease.h"
@@ -32,6 +33,10 @@ constexpr float kBurstPeriod = 2.5f;
 const Color kConfettiColors[] = {Color::rgb(255, 82, 82), Color::rgb(255, 193, 7), Color::rgb(76, 175, 80),
                                  Color::rgb(33, 150, 243), Color::rgb(156, 39, 176), Color::rgb(255, 128, 171)};
 }  // namespace
+
+ParticleEffect::ParticleEffect() { AnimationSystem::made(*this); }
+
+ParticleEffect::~ParticleEffect() { AnimationSystem::gone(*this); }
 
 SLUICE_DESCRIBE(ParticleEffect) {
     d.enumField("kind", &ParticleEffect::kind_,

@@ -24,6 +24,9 @@ public:
     enum class Kind { Confetti, Sparkle, Flame, CoinBurst };
     enum class Space { World, Screen };
 
+    ParticleEffect();
+    ~ParticleEffect() override;
+
     /// Starts (or restarts) the effect from nothing.
     void play();
     /// Ends the emission; the particles out finish their lives unless `clear`.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/AnimationSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
 
@@ -44,8 +45,8 @@ struct SkeletonAnimation::Scratch {
     std::vector<char> done;
 };
 
-SkeletonAnimation::SkeletonAnimation() : scratch_(std::make_unique<Scratch>()) {}
-SkeletonAnimation::~SkeletonAnimation() = default;
+SkeletonAnimation::SkeletonAnimation() : scratch_(std::make_unique<Scratch>()) { AnimationSystem::made(*this); }
+SkeletonAnimation::~SkeletonAnimation() { AnimationSystem::gone(*this); }
 
 SLUICE_DESCRIBE(SkeletonAnimation) {
     d.fileName("skeleton", &SkeletonAnimation::skeleton_, "skeletons", ".json");

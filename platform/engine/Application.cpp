@@ -104,18 +104,20 @@ void Application::frame(float realSeconds) {
 
 void Application::runStarts() {
     // Starting may add components (instantiation inside start); they start in this pass too.
-    std::vector<Ref<Component>> waiting;
+    // Those that must wait (switched off) close up at the front, in order, in the same list.
+    std::size_t waiting = 0;
     for (std::size_t i = 0; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i].get();
         if (!c || c->state_ != Component::State::Awake) continue;
         if (!c->isActiveAndEnabled()) {
-            waiting.push_back(startQueue_[i]);
+            if (waiting != i) startQueue_[waiting] = std::move(startQueue_[i]);
+            ++waiting;
             continue;
         }
         c->state_ = Component::State::Started;
         c->start();
     }
-    startQueue_ = std::move(waiting);
+    startQueue_.resize(waiting);
 }
 
 RoutineHandle Application::startRoutine(Component& owner, Routine r) {
@@ -289,8 +291,11 @@ void Application::endOfFrame() {
 }
 
 void Application::compact() {
-    std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
-    std::erase_if(stepped_, [](const Ref<Component>& r) { return !r; });
+    if (compactedAt_ != Component::destroyedCount()) {
+        compactedAt_ = Component::destroyedCount();
+        std::erase_if(live_, [](const Ref<Component>& r) { return !r; });
+        std::erase_if(stepped_, [](const Ref<Component>& r) { return !r; });
+    }
     std::erase_if(routines_, [](const std::unique_ptr<RunningRoutine>& r) { return !*r->running || !r->owner; });
 }
 

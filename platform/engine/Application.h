@@ -116,6 +116,7 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::pair<Ref<SceneObject>, double>> delayedDestroys_;
     bool inFrame_ = false;
+    unsigned long compactedAt_ = 0;  // Component::destroyedCount() when live_ was last tidied
 };
 
 }  // namespace sluice

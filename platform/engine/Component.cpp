@@ -6,7 +6,15 @@
 
 namespace sluice {
 
-Component::~Component() = default;
+namespace {
+// Components destroyed so far in the process: lists of references to them need tidying only
+// when this moved.
+unsigned long g_gone = 0;
+}  // namespace
+
+Component::~Component() { ++g_gone; }
+
+unsigned long Component::destroyedCount() { return g_gone; }
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;

@@ -20,6 +20,8 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
+    /// The same, or nullptr while it is on no object yet.
+    SceneObject* attachedObject() const { return object_; }
     /// The class's fields and operations.
     virtual const ComponentInfo& info() const = 0;
 
@@ -28,6 +30,8 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
     bool started() const { return state_ == State::Started; }
+    /// Components destroyed in this process so far (the engine tidies its lists when it moves).
+    static unsigned long destroyedCount();
     /// The hooks (ComponentHook bits) its class overrides; known once it is on an object.
     unsigned char hooks() const { return hooks_; }
 

@@ -110,6 +110,11 @@ std::vector<Scene*> SceneManager::loadedScenes() const {
     return v;
 }
 
+bool SceneManager::holds(const SceneObject& object) const {
+    const Scene* s = object.scene();
+    return s && (s == active_.get() || s == persistent_.get());
+}
+
 void SceneManager::forEachObject(const std::function<bool(SceneObject&)>& visit, bool includeInactive) const {
     for (Scene* s : loadedScenes())
         for (std::size_t i = 0; i < s->roots().size(); ++i)

@@ -45,6 +45,9 @@ public:
     /// Every loaded scene: the active one first, then the persistent one.
     std::vector<Scene*> loadedScenes() const;
 
+    /// Whether the object's root is in one of the loaded scenes.
+    bool holds(const SceneObject& object) const;
+
     /// Active objects only, in scene order, depth first.
     SceneObject* findWithTag(std::string_view tag) const;
     std::vector<SceneObject*> findAllWithTag(std::string_view tag) const;

@@ -32,7 +32,8 @@ void FluidSolver::step(float dt) {
         Rigidbody* rb = p->body();
         if (!rb || !rb->inWorld() || rb->bodyType() != Rigidbody::BodyType::Dynamic) continue;
         const SceneObject& o = p->object();
-        float scale = std::max(std::abs(o.worldScale().x), std::abs(o.worldScale().y));
+        const Vec2 worldScale = o.worldScale();
+        float scale = std::max(std::abs(worldScale.x), std::abs(worldScale.y));
         float radius = p->circle() ? p->circle()->radius() * scale : 0;
         float reach = p->reach * scale;
         if (!(reach > 0)) continue;
@@ -50,6 +51,29 @@ void FluidSolver::step(float dt) {
         cells_.push_back({cellKey(static_cast<int>(std::floor(p.x * inv)), static_cast<int>(std::floor(p.y * inv))), i});
     }
     std::sort(cells_.begin(), cells_.end());
+    // Each cell's run of drops, and a table to find a cell's run by its key.
+    runs_.clear();
+    for (std::size_t s = 0, n = cells_.size(); s < n;) {
+        std::size_t e = s;
+        while (e < n && cells_[e].first == cells_[s].first) ++e;
+        runs_.push_back({cells_[s].first, static_cast<int>(s), static_cast<int>(e)});
+        s = e;
+    }
+    std::size_t slots = 16;
+    while (slots < runs_.size() * 2) slots *= 2;
+    const std::size_t mask = slots - 1;
+    table_.assign(slots, -1);
+    auto slotOf = [](std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 40); };
+    for (int r = 0; r < static_cast<int>(runs_.size()); ++r) {
+        std::size_t h = slotOf(runs_[r].key) & mask;
+        while (table_[h] >= 0) h = (h + 1) & mask;
+        table_[h] = r;
+    }
+    auto find = [&](std::uint64_t key) -> const Run* {
+        for (std::size_t h = slotOf(key) & mask; table_[h] >= 0; h = (h + 1) & mask)
+            if (runs_[table_[h]].key == key) return &runs_[table_[h]];
+        return nullptr;
+    };
 
     auto pair = [&](Drop& a, Drop& b) {
         if (a.layer != b.layer || (!a.awake && !b.awake)) return;
@@ -72,23 +96,20 @@ void FluidSolver::step(float dt) {
         a.change += share + n * pull;
         b.change -= share + n * pull;
     };
-    std::size_t n = cells_.size();
-    for (std::size_t s = 0; s < n;) {
-        std::size_t e = s;
-        while (e < n && cells_[e].first == cells_[s].first) ++e;
-        int cx = static_cast<int>(static_cast<std::uint32_t>(cells_[s].first >> 32));
-        int cy = static_cast<int>(static_cast<std::uint32_t>(cells_[s].first));
+    for (const Run& run : runs_) {
+        const int s = run.begin, e = run.end;
+        int cx = static_cast<int>(static_cast<std::uint32_t>(run.key >> 32));
+        int cy = static_cast<int>(static_cast<std::uint32_t>(run.key));
         // Pairs inside the cell, then with the four neighbour cells that come after it (each pair once).
-        for (std::size_t i = s; i < e; ++i)
-            for (std::size_t j = i + 1; j < e; ++j) pair(drops_[cells_[i].second], drops_[cells_[j].second]);
+        for (int i = s; i < e; ++i)
+            for (int j = i + 1; j < e; ++j) pair(drops_[cells_[i].second], drops_[cells_[j].second]);
         const int next[4][2] = {{1, -1}, {1, 0}, {1, 1}, {0, 1}};
         for (auto& off : next) {
-            std::uint64_t key = cellKey(cx + off[0], cy + off[1]);
-            auto it = std::lower_bound(cells_.begin(), cells_.end(), std::make_pair(key, -1));
-            for (; it != cells_.end() && it->first == key; ++it)
-                for (std::size_t i = s; i < e; ++i) pair(drops_[cells_[i].second], drops_[it->second]);
+            const Run* other = find(cellKey(cx + off[0], cy + off[1]));
+            if (!other) continue;
+            for (int k = other->begin; k < other->end; ++k)
+                for (int i = s; i < e; ++i) pair(drops_[cells_[i].second], drops_[cells_[k].second]);
         }
-        s = e;
     }
     // A drop at rest keeps still for nudges smaller than this, so a settled pool can sleep.
     constexpr float kRest = 0.05f;

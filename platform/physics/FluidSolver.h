@@ -37,6 +37,12 @@ private:
     std::vector<FluidParticle*> particles_;
     std::vector<Drop> drops_;
     std::vector<std::pair<std::uint64_t, int>> cells_;  // cell key, drop index; sorted by key
+    struct Run {
+        std::uint64_t key;
+        int begin, end;  // its drops in cells_
+    };
+    std::vector<Run> runs_;   // the cells that hold drops, in key order
+    std::vector<int> table_;  // open addressing: a cell key's run, -1 for none
 };
 
 }  // namespace sluice
