@@ -20,7 +20,8 @@ play() {
   name="$(basename "$replay" .json)"
   args=(--headless --replay "$replay" --seed 1 --today 2026-01-01)
   if [[ "$name" =~ ^mission_([0-9]+)_ ]]; then
-    args+=(--mission "${BASH_REMATCH[1]}" --seconds 20)
+    # Long enough for the slowest win to reach its outcome and write its analytics.
+    args+=(--mission "${BASH_REMATCH[1]}" --seconds 40)
   else
     args+=(--seconds 40)
   fi
