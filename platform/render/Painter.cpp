@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace sluice {
 namespace {
@@ -53,17 +55,37 @@ void Painter::darken(const SDL_Rect& rect, Uint8 keep) {
     // What is queued goes down first; then each colour channel times keep / 255, cut down, and
     // the alpha as it was, as SDL's multiply fill leaves them on the screen.
     SDL_RenderFlush(sdl_);
-    // Red and blue side by side in one word, then green: each product under 2^16 stays in its
-    // lane, and (x + 1 + (x >> 8)) >> 8 is x / 255 cut down for every product of two bytes.
-    const Uint32 k = keep;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            Uint32 v = p[x];
-            Uint32 rb = (v & 0x00ff00ffu) * k, g = ((v >> 8) & 0xffu) * k;
-            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-            g = (g + 1 + (g >> 8)) >> 8;
-            p[x] = (v & 0xff000000u) | rb | g << 8;
+    darkenPixels(static_cast<Uint8*>(screen_->pixels) + r.y * screen_->pitch + r.x * 4, screen_->pitch, r.w, r.h,
+                 screen_->format->Ashift / 8, keep);
+}
+
+void Painter::darkenPixels(Uint8* first, int pitch, int w, int h, int alphaByte, Uint8 keep) {
+    // Four pixels at a time as eight 16-bit lanes, each the low and the high byte of a pair,
+    // which SSE2 and NEON both multiply in one instruction. (x + 1 + (x >> 8)) >> 8 is x / 255
+    // cut down for every product of two bytes, and a byte times 255 comes back as itself: the
+    // alpha bytes use 255.
+    using Lanes = Uint16 __attribute__((vector_size(16)));
+    auto mult = [&](int byte) -> Uint16 { return byte % 4 == alphaByte ? 255 : keep; };
+    Lanes kLo, kHi;
+    for (int j = 0; j < 8; ++j) {
+        kLo[j] = mult(2 * j);
+        kHi[j] = mult(2 * j + 1);
+    }
+    const int bytes = w * 4, whole = bytes / 16 * 16;
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = first + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < whole; x += 16) {
+            Lanes v;
+            std::memcpy(&v, row + x, 16);
+            Lanes lo = (v & 0xff) * kLo, hi = (v >> 8) * kHi;
+            lo = (lo + 1 + (lo >> 8)) >> 8;
+            hi = (hi + 1 + (hi >> 8)) >> 8;
+            v = lo | hi << 8;
+            std::memcpy(row + x, &v, 16);
+        }
+        for (int x = whole; x < bytes; ++x) {
+            unsigned v = row[x] * static_cast<unsigned>(mult(x));
+            row[x] = static_cast<Uint8>((v + 1 + (v >> 8)) >> 8);
         }
     }
 }

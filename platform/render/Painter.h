@@ -58,6 +58,9 @@ private:
     void draw(SDL_Texture* tex, bool opaque);
 
     void darken(const SDL_Rect& r, Uint8 keep);
+    /// Each colour byte of w x h pixels times keep / 255, cut down; the byte at `alphaByte` of
+    /// each pixel stays.
+    static void darkenPixels(Uint8* first, int pitch, int w, int h, int alphaByte, Uint8 keep);
 
     SDL_Renderer* sdl_;
     SDL_Surface* screen_ = nullptr;
