@@ -58,6 +58,11 @@ private:
     void draw(SDL_Texture* tex, bool opaque);
 
     void darken(const SDL_Rect& r, Uint8 keep);
+    /// `src` of a texture unscaled at x, y, tinted, blended or not. Headless, a blended one with
+    /// the texture's `pixels` at hand is done here, as SDL would do it but a few times quicker.
+    void copy(SDL_Texture* tex, const Uint8* pixels, int pitch, const SDL_Rect& src, int x, int y, SDL_Color col, bool blend);
+    static void blendPixels(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h);
+    static void blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, SDL_Color tint);
     /// Each colour byte of w x h pixels times keep / 255, cut down; the byte at `alphaByte` of
     /// each pixel stays.
     static void darkenPixels(Uint8* first, int pitch, int w, int h, int alphaByte, Uint8 keep);

@@ -162,7 +162,7 @@ void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, co
         fan(nullptr, frame, box, poly_, colour);
         return;
     }
-    SpriteImage img = sprites_.get(name, bw, bh);
+    SpriteImage img = sprites_.get(name, bw, bh, r.rotation == 0 && !r.flipX && !r.flipY);
     if (img.pending) return;
     if (!img) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

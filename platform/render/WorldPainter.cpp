@@ -115,7 +115,7 @@ void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h
         return;
     }
     SDL_FPoint pivot{w * 0.5f, h * 0.5f};
-    SpriteImage img = sprites_.get(name, w, h);
+    SpriteImage img = sprites_.get(name, w, h, degrees == 0 && !flipX && !flipY);
     if (img.pending) return;
     if (!img) {
         // Shows where art is missing; turned like the sprite would be.
