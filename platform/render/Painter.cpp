@@ -194,8 +194,14 @@ void Painter::image(const SpriteImage& img, float x, float y, float w, float h, 
         SDL_Rect view;
         SDL_RenderGetViewport(sdl_, &view);
         if (x >= 0 && y >= 0 && left + img.fittedW <= view.w && top + img.fittedH <= view.h) {
-            copy(img.fitted, img.fittedPixels, img.fittedPitch, {0, 0, img.fittedW, img.fittedH}, left, top, col,
-                 !(img.opaque && col.a == 255));
+            if (!img.fittedRuns) {
+                copy(img.fitted, img.fittedPixels, img.fittedPitch, {0, 0, img.fittedW, img.fittedH}, left, top, col,
+                     !(img.fittedOpaque && col.a == 255));
+                return;
+            }
+            for (const SpriteRun& run : *img.fittedRuns)
+                copy(img.fitted, img.fittedPixels, img.fittedPitch, run.rect, left + run.rect.x, top + run.rect.y, col,
+                     !(run.opaque && col.a == 255));
             return;
         }
     }
@@ -212,6 +218,18 @@ void Painter::image(const SpriteImage& img, float x, float y, float w, float h, 
     }
     for (const SpriteRun& run : *img.runs)
         copy(img.texture, img.pixels, img.pitch, run.rect, left + run.rect.x, top + run.rect.y, col, !(run.opaque && col.a == 255));
+}
+
+void Painter::part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees,
+                   SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
+    if (!img || tint.a <= 0) return;
+    const bool whole = x == std::floor(x) && y == std::floor(y);
+    if (degrees == 0 && !flipX && !flipY && whole && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h) {
+        SDL_Color col = toSdl(tint);
+        copy(img.texture, img.pixels, img.pitch, src, static_cast<int>(x), static_cast<int>(y), col, !(img.opaque && col.a == 255));
+        return;
+    }
+    texture(img.texture, &src, x, y, w, h, degrees, pivot, flipX, flipY, tint, img.opaque);
 }
 
 void Painter::copy(SDL_Texture* tex, const Uint8* pixels, int pitch, const SDL_Rect& src, int x, int y, SDL_Color col,

@@ -51,6 +51,10 @@ public:
     /// copies its solid parts without blending.
     void image(const SpriteImage& img, float x, float y, float w, float h, float degrees, SDL_FPoint pivot, bool flipX,
                bool flipY, Color tint);
+    /// The part `src` of a sprite as texture() draws it; upright at its own size on whole pixels
+    /// (tiles, the corners of nine patches) it is copied as image() copies.
+    void part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees, SDL_FPoint pivot,
+              bool flipX, bool flipY, Color tint);
     /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
     void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 

@@ -342,6 +342,8 @@ SpriteImage Sprites::image(Lru::iterator it) {
     out.pitch = e.pitch;
     out.fittedPixels = e.fittedPixels;
     out.fittedPitch = e.fittedPitch;
+    out.fittedRuns = e.fittedRuns.empty() ? nullptr : &e.fittedRuns;
+    out.fittedOpaque = e.fittedOpaque;
     return out;
 }
 
@@ -404,7 +406,11 @@ void Sprites::fit(Entry& e, int w, int h) {
     SDL_Texture* tex = nullptr;
     const Uint8* pixels = nullptr;
     int pitch = 0;
-    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) tex = texture(to, &pixels, &pitch);
+    std::vector<SpriteRun> runs;
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        tex = texture(to, &pixels, &pitch);
+        runs = runsOf(*to);
+    }
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
     if (!tex) return;
@@ -418,6 +424,11 @@ void Sprites::fit(Entry& e, int w, int h) {
     e.fittedH = h;
     e.fittedPixels = pixels;
     e.fittedPitch = pitch;
+    long solid = 0;
+    for (const SpriteRun& r : runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+    e.fittedOpaque = solid == static_cast<long>(w) * h;
+    if (w * h < kRunsFrom) runs.clear();
+    e.fittedRuns = std::move(runs);
     e.asked = 0;
     bytes_ += static_cast<std::size_t>(w) * h * 4;
     trim();

@@ -43,6 +43,9 @@ struct SpriteImage {
     int pitch = 0;
     const Uint8* fittedPixels = nullptr;
     int fittedPitch = 0;
+    /// The stretched copy's parts, as `runs` are the texture's (large ones only).
+    const std::vector<SpriteRun>* fittedRuns = nullptr;
+    bool fittedOpaque = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -118,6 +121,8 @@ private:
         int pitch = 0;
         const Uint8* fittedPixels = nullptr;
         int fittedPitch = 0;
+        std::vector<SpriteRun> fittedRuns;
+        bool fittedOpaque = false;
     };
     using Lru = std::list<Entry>;
     class Worker;

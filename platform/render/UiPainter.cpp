@@ -205,7 +205,7 @@ void UiPainter::sliced(const Image& image, const RectTransform::Frame& frame, Co
                 float x0 = std::round(xs[i]), x1 = std::round(xs[i + 1]), y0 = std::round(ys[j]), y1 = std::round(ys[j + 1]);
                 SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
                 if (x1 <= x0 || y1 <= y0 || src.w <= 0 || src.h <= 0) continue;
-                painter_.texture(img.texture, &src, x0, y0, x1 - x0, y1 - y0, 0, {0, 0}, false, false, colour, img.opaque);
+                painter_.part(img, src, x0, y0, x1 - x0, y1 - y0, 0, {0, 0}, false, false, colour);
             }
         return;
     }

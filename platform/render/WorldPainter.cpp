@@ -236,7 +236,7 @@ void WorldPainter::drawTiled(const SpriteRenderer& sr, const WorldView& view, Ve
                 left = l;
                 top = t;
             }
-            painter_.texture(img.texture, &src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint, img.opaque);
+            painter_.part(img, src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint);
         }
 }
 
