@@ -105,7 +105,9 @@ TEST(Painter, BlendingBySelfMatchesSdl) {
     for (int y = 0; y < kTh; ++y)
         for (int x = 0; x < kTw; ++x) {
             Uint32 v = static_cast<Uint32>(y * kTw + x + 7) * 2246822519u;
+            // Clear, solid and part see-through pixels mixed, and whole stretches of clear and of solid ones.
             Uint32 a = x % 5 == 0 ? 0 : x % 5 == 1 ? 255 : v >> 24;
+            if (x < 20 && y % 3) a = y % 3 == 1 ? 0 : 255;
             reinterpret_cast<Uint32*>(static_cast<Uint8*>(at) + y * pitch)[x] = (v & 0xffffffu) | a << 24;
         }
     SDL_UnlockTexture(tex);

@@ -275,8 +275,9 @@ Lanes div255(Lanes v) { return (v + 1 + (v >> 8)) >> 8; }
 const Lanes kAlphaLanes = {0, 0xff, 0, 0xff, 0, 0xff, 0, 0xff};
 
 // Runs `four` over each row in groups of four pixels; the last few go through a padded copy.
+// Four clear source pixels leave the screen as it is; `plain`, four solid ones replace it.
 template <class Four>
-void eachFour(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, Four four) {
+void eachFour(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, bool plain, Four four) {
     for (int y = 0; y < h; ++y) {
         const Uint8* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
         Uint8* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
@@ -284,6 +285,16 @@ void eachFour(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, i
         for (; x + 4 <= w; x += 4) {
             Quads sv, dv;
             std::memcpy(&sv, s + x * 4, 16);
+            Uint64 half[2];
+            std::memcpy(half, &sv, 16);
+            Uint64 all = half[0] & half[1], any = half[0] | half[1];
+            all &= all >> 32;
+            any |= any >> 32;
+            if ((any & 0xff000000u) == 0) continue;
+            if (plain && (all & 0xff000000u) == 0xff000000u) {
+                std::memcpy(d + x * 4, &sv, 16);
+                continue;
+            }
             std::memcpy(&dv, d + x * 4, 16);
             dv = four(sv, dv);
             std::memcpy(d + x * 4, &dv, 16);
@@ -303,7 +314,7 @@ void Painter::blendPixels(const Uint8* src, int srcPitch, Uint8* dst, int dstPit
     // As SDL's own blend of one ARGB surface onto another on this kind of processor: a clear pixel
     // leaves the screen, a solid one replaces it, and the rest are (s * a >> 8) + (d * (255 - a) >> 8)
     // for each colour, with 255 for a on the source's alpha.
-    eachFour(src, srcPitch, dst, dstPitch, w, h, [](Quads s32, Quads d32) {
+    eachFour(src, srcPitch, dst, dstPitch, w, h, true, [](Quads s32, Quads d32) {
         Quads a32 = s32 >> 24;
         Lanes a = bits<Lanes>(a32 | a32 << 16), inv = 255 - a;
         Lanes s = bits<Lanes>(s32), d = bits<Lanes>(d32);
@@ -320,7 +331,7 @@ void Painter::blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPit
     // alpha, then d * (255 - a) added; every product divided by 255 and cut down.
     const Lanes modLo = {tint.b, tint.r, tint.b, tint.r, tint.b, tint.r, tint.b, tint.r};
     const Lanes modHi = {tint.g, tint.a, tint.g, tint.a, tint.g, tint.a, tint.g, tint.a};
-    eachFour(src, srcPitch, dst, dstPitch, w, h, [&](Quads s32, Quads d32) {
+    eachFour(src, srcPitch, dst, dstPitch, w, h, false, [&](Quads s32, Quads d32) {
         Lanes s = bits<Lanes>(s32), d = bits<Lanes>(d32);
         Lanes lo = div255((s & 0xff) * modLo), hi = div255((s >> 8) * modHi);
         Quads a32 = bits<Quads>(hi) >> 16;

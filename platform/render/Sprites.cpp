@@ -284,6 +284,11 @@ void Sprites::release(Entry& e) {
     bytes_ -= static_cast<std::size_t>(e.w) * e.h * 4 + static_cast<std::size_t>(e.fittedW) * e.fittedH * 4;
     SDL_DestroyTexture(e.texture);
     if (e.fitted) SDL_DestroyTexture(e.fitted);
+    for (auto& f : e.framed)
+        if (f.texture) {
+            bytes_ -= static_cast<std::size_t>(f.key[0]) * f.key[1] * 4;
+            SDL_DestroyTexture(f.texture);
+        }
     if (served_ != lru_.end() && &*served_ == &e) served_ = lru_.end();
 }
 
@@ -375,6 +380,9 @@ namespace {
 // at one size, a box is taken to stay (an animated one changes every frame).
 constexpr int kFitFrom = 128 * 128;
 constexpr int kFitAfter = 3;
+// Boxes of nine patches this large are put together, a few sizes a sprite.
+constexpr int kFramedFrom = 64 * 64;
+constexpr std::size_t kFramedPerSprite = 4;
 }  // namespace
 
 SpriteImage Sprites::get(const std::string& name, float w, float h, bool upright) {
@@ -396,6 +404,81 @@ SpriteImage Sprites::get(const std::string& name, float w, float h, bool upright
     }
     fit(e, bw, bh);
     return image(served_);
+}
+
+SpriteImage Sprites::framed(const std::string& name, float w, float h, const Patches& patches) {
+    if (!software_ || patches.w <= 0 || patches.h <= 0 || patches.w * patches.h < kFramedFrom || patches.w > 4096 ||
+        patches.h > 4096)
+        return {};
+    served_ = lru_.end();
+    SpriteImage img = lookup(name, w, h, false);
+    if (!img || served_ == lru_.end() || !served_->pixels) return {};
+    Entry& e = *served_;
+    std::array<int, 74> key{};
+    key[0] = patches.w;
+    key[1] = patches.h;
+    for (int i = 0; i < 9; ++i) {
+        const SDL_Rect* r[2] = {&patches.src[i], &patches.dst[i]};
+        for (int k = 0; k < 2; ++k) {
+            int* at = &key[2 + i * 8 + k * 4];
+            at[0] = r[k]->x;
+            at[1] = r[k]->y;
+            at[2] = r[k]->w;
+            at[3] = r[k]->h;
+        }
+    }
+    ++framedAsks_;
+    auto it = std::find_if(e.framed.begin(), e.framed.end(), [&](const Entry::Framed& f) { return f.key == key; });
+    if (it == e.framed.end()) {
+        // A few boxes a sprite; a new one takes the place of the one asked for longest ago.
+        if (e.framed.size() < kFramedPerSprite) {
+            it = e.framed.emplace(e.framed.end());
+        } else {
+            it = std::min_element(e.framed.begin(), e.framed.end(),
+                                  [](const Entry::Framed& a, const Entry::Framed& b) { return a.used < b.used; });
+            if (it->texture) {
+                bytes_ -= static_cast<std::size_t>(it->key[0]) * it->key[1] * 4;
+                SDL_DestroyTexture(it->texture);
+            }
+            *it = Entry::Framed{};
+        }
+        it->key = key;
+    }
+    it->used = framedAsks_;
+    if (!it->texture && ++it->asked >= kFitAfter) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint8*>(e.pixels), e.w, e.h, 32, e.pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, patches.w, patches.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool made = from && to;
+        if (made) {
+            // Each patch as the renderer draws it: copied at its own size, else stretched.
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            for (int i = 0; i < 9 && made; ++i) {
+                SDL_Rect src = patches.src[i], dst = patches.dst[i];
+                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                made = (src.w == dst.w && src.h == dst.h ? SDL_BlitSurface(from, &src, to, &dst) : SDL_SoftStretchLinear(from, &src, to, &dst)) == 0;
+            }
+        }
+        if (made) {
+            it->texture = texture(to, &it->pixels, &it->pitch);
+            if (it->texture) {
+                SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
+                it->runs = runsOf(*to);
+                long solid = 0;
+                for (const SpriteRun& r : it->runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+                it->opaque = solid == static_cast<long>(patches.w) * patches.h;
+                bytes_ += static_cast<std::size_t>(patches.w) * patches.h * 4;
+            }
+        }
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!it->texture) it->asked = -1000000;  // not again
+        trim();
+    }
+    if (!it->texture) return {};
+    SpriteImage out{it->texture, patches.w, patches.h, it->opaque, &it->runs};
+    out.pixels = it->pixels;
+    out.pitch = it->pitch;
+    return out;
 }
 
 void Sprites::fit(Entry& e, int w, int h) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <array>
 #include <list>
 #include <memory>
 #include <set>
@@ -81,6 +82,16 @@ public:
     /// that keeps being asked for at one size its texture does not have gets a `fitted` copy
     /// (software renderers only, where stretching is paid every frame).
     SpriteImage get(const std::string& name, float w, float h, bool upright = false);
+    /// Nine patches of a sprite in a box: `src` of the texture get(name, w, h) serves, each
+    /// stretched to `dst` (from the box's top left; an empty one is left out).
+    struct Patches {
+        SDL_Rect src[9], dst[9];
+        int w = 0, h = 0;  // the box
+    };
+    /// The patches put together in one copy of the box's size, drawn as one unscaled sprite: the
+    /// same pixels as the nine stretched copies. Made once the box has been asked for a few times
+    /// in a row at those sizes (software renderers only); until then, and for a small box, empty.
+    SpriteImage framed(const std::string& name, float w, float h, const Patches& patches);
     /// Makes the texture get() would need for w x h, without drawing (asynchronous only): noted
     /// now, looked at by pump() a few milliseconds' worth a frame.
     void warm(const std::string& name, float w, float h);
@@ -123,6 +134,18 @@ private:
         int fittedPitch = 0;
         std::vector<SpriteRun> fittedRuns;
         bool fittedOpaque = false;
+        // Nine patches put together, a few boxes of them (buttons of several sizes share a sprite).
+        struct Framed {
+            std::array<int, 74> key{};
+            int asked = 0;
+            long used = 0;
+            SDL_Texture* texture = nullptr;
+            const Uint8* pixels = nullptr;
+            int pitch = 0;
+            std::vector<SpriteRun> runs;
+            bool opaque = false;
+        };
+        std::vector<Framed> framed;
     };
     using Lru = std::list<Entry>;
     class Worker;
@@ -152,6 +175,7 @@ private:
     std::deque<Warm> warmQueue_;
     std::unique_ptr<Worker> worker_;
     Lru::iterator served_;  // the entry image() last served
+    long framedAsks_ = 0;
     long rasterisations_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;
