@@ -220,6 +220,27 @@ void Painter::image(const SpriteImage& img, float x, float y, float w, float h, 
         copy(img.texture, img.pixels, img.pitch, run.rect, left + run.rect.x, top + run.rect.y, col, !(run.opaque && col.a == 255));
 }
 
+bool Painter::canKeepScreen() const { return screen_ && !SDL_GetRenderTarget(sdl_); }
+
+void Painter::keepScreen() {
+    if (!canKeepScreen()) return;
+    SDL_RenderFlush(sdl_);
+    if (!kept_) kept_ = SDL_CreateRGBSurfaceWithFormat(0, screen_->w, screen_->h, 32, screen_->format->format);
+    if (kept_) std::memcpy(kept_->pixels, screen_->pixels, static_cast<std::size_t>(screen_->pitch) * screen_->h);
+}
+
+bool Painter::putScreenBack() {
+    if (!kept_ || !canKeepScreen() || kept_->pitch != screen_->pitch || kept_->h != screen_->h) return false;
+    SDL_RenderFlush(sdl_);
+    std::memcpy(screen_->pixels, kept_->pixels, static_cast<std::size_t>(screen_->pitch) * screen_->h);
+    return true;
+}
+
+void Painter::dropKeptScreen() {
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+}
+
 void Painter::part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees,
                    SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
     if (!img || tint.a <= 0) return;

@@ -15,6 +15,9 @@ struct SpriteImage;
 class Painter final {
 public:
     explicit Painter(SDL_Renderer* renderer) : sdl_(renderer) {}
+    ~Painter() { dropKeptScreen(); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
     /// The surface the renderer draws on when it is a software one on a surface (headless): a
@@ -55,6 +58,14 @@ public:
     /// (tiles, the corners of nine patches) it is copied as image() copies.
     void part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees, SDL_FPoint pivot,
               bool flipX, bool flipY, Color tint);
+    /// Headless only: a copy of the screen as it is now, put back in a later frame instead of
+    /// drawing again what made it (the layers at the back that do not change).
+    bool canKeepScreen() const;
+    void keepScreen();
+    /// False when nothing is kept.
+    bool putScreenBack();
+    void dropKeptScreen();
+    std::size_t keptBytes() const { return kept_ ? static_cast<std::size_t>(kept_->pitch) * kept_->h : 0; }
     /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
     void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
@@ -73,6 +84,7 @@ private:
 
     SDL_Renderer* sdl_;
     SDL_Surface* screen_ = nullptr;
+    SDL_Surface* kept_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };
