@@ -130,6 +130,13 @@ TEST(Painter, BlendingBySelfMatchesSdl) {
             p.image(i, c.x, c.y, kTw, kTh, 0, {0, 0}, false, false, c.tint);
         });
         EXPECT_EQ(n, 0);
+        // A part of it off whole pixels (a text): put where the renderer's own copy would cut it to.
+        n = two.differing([&](Painter& p, bool byHand) {
+            SpriteImage i = img;
+            i.pixels = byHand ? static_cast<const Uint8*>(at) : nullptr;
+            p.part(i, {3, 2, 30, 19}, c.x + 0.6f, c.y - 0.7f, 30.4f, 19.2f, 0, {0, 0}, false, false, c.tint);
+        });
+        EXPECT_EQ(n, 0) << "a part";
     }
     SDL_DestroyTexture(tex);
 }

@@ -244,7 +244,8 @@ void Painter::dropKeptScreen() {
 void Painter::part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees,
                    SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
     if (!img || tint.a <= 0) return;
-    const bool whole = x == std::floor(x) && y == std::floor(y);
+    // On whole pixels; or cut to them as the software renderer cuts them, when it is the one.
+    const bool whole = (x == std::floor(x) && y == std::floor(y)) || img.pixels;
     if (degrees == 0 && !flipX && !flipY && whole && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h) {
         SDL_Color col = toSdl(tint);
         copy(img.texture, img.pixels, img.pitch, src, static_cast<int>(x), static_cast<int>(y), col, !(img.opaque && col.a == 255));

@@ -28,6 +28,17 @@ Vec2 boxEdge(float degrees) {
     return {0.5f + c * t, 0.5f + s * t};
 }
 
+// A text texture as a sprite (never opaque), so that it is copied as sprites are.
+SpriteImage textSprite(SDL_Texture* tex, int w, int h, const Uint8* pixels, int pitch) {
+    SpriteImage img;
+    img.texture = tex;
+    img.w = w;
+    img.h = h;
+    img.pixels = pixels;
+    img.pitch = pitch;
+    return img;
+}
+
 // Px on the screen per local unit along the rect's x and y.
 Vec2 screenScale(const RectTransform::Frame& f) {
     return {std::hypot(f.a, f.b) * f.canvasScale, std::hypot(f.c, f.d) * f.canvasScale};
@@ -349,11 +360,12 @@ void UiPainter::drawText(const Text& text, const RectTransform::Frame& frame) {
         SDL_QueryTexture(img.outline, nullptr, nullptr, &ow, &oh);
         float o = img.outlinePx / cs;
         Vec2 at = frame.toScreen({left - o, top + o});
-        painter_.texture(img.outline, nullptr, at.x, at.y, ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false,
-                         {1, 1, 1, outline.a});
+        painter_.part(textSprite(img.outline, ow, oh, img.outlinePixels, img.outlinePitch), {0, 0, ow, oh}, at.x, at.y,
+                      ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, outline.a});
     }
     Vec2 at = frame.toScreen({left, top});
-    painter_.texture(img.texture, nullptr, at.x, at.y, bw * k.x, bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
+    painter_.part(textSprite(img.texture, img.w, img.h, img.pixels, img.pitch), {0, 0, img.w, img.h}, at.x, at.y, bw * k.x,
+                  bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
 }
 
 void UiPainter::drawToast(const std::string& message, float alpha) {
