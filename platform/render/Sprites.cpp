@@ -378,7 +378,7 @@ SDL_Texture* Sprites::texture(SDL_Surface* s, const Uint8** pixels, int* pitch) 
 namespace {
 // Boxes at least this large are worth a copy of their own; asked for this many times in a row
 // at one size, a box is taken to stay (an animated one changes every frame).
-constexpr int kFitFrom = 128 * 128;
+constexpr int kFitFrom = 96 * 96;
 constexpr int kFitAfter = 3;
 // Boxes of nine patches this large are put together, a few sizes a sprite.
 constexpr int kFramedFrom = 64 * 64;
