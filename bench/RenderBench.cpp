@@ -247,6 +247,7 @@ void heavyScene(benchmark::State& state, bool headless, bool present = false, vo
         else rig->renderer->drawFrame();
         rig->finish();
     }
+    state.counters["textures_MB"] = static_cast<double>(rig->renderer->textureBytes()) / (1 << 20);
 }
 
 void BM_HeavySceneHeadless(benchmark::State& state) { heavyScene(state, true); }
