@@ -37,7 +37,6 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
     o.mission = n;
     o.dataDir = dir.string();
     sluice::Log::setEcho(false);
-    sluice::Log::clear();
     try {
         Runner r(o);
         r.prefs().setInt("TryCount", 3);
@@ -108,12 +107,12 @@ MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& r
         }
         if (watch.screen) out.floatingPins = LevelProbe::floatingPins();
         out.offScreen.assign(offScreen.begin(), offScreen.end());
+        // The run's log goes with the runner.
+        out.succedLines = sluice::Log::count("succed");
+        out.failedEvents = sluice::Log::count("Analytics: failed_level" + std::to_string(n));
     } catch (const std::exception& e) {
         out.loadError = e.what();
     }
-    out.succedLines = sluice::Log::count("succed");
-    out.failedEvents = sluice::Log::count("Analytics: failed_level" + std::to_string(n));
-    sluice::Log::clear();
     fs::remove_all(dir);
     return out;
 }

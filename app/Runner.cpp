@@ -100,6 +100,7 @@ void releaseStopSignals() {
 }  // namespace
 
 Runner::Runner(const Options& options) : options_(options) {
+    Resources::setRoot(resources_);
     // SDL's own handlers turn the signals into window events, which a headless run never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A picture that cannot be written should stop the run before it starts, not after it.
@@ -113,7 +114,7 @@ Runner::Runner(const Options& options) : options_(options) {
     } else {
         // The log goes to standard output as written, and to a file beside the store.
         auto logFile = std::make_shared<std::ofstream>(dataDir_ / "sluice.log", std::ios::trunc);
-        logSink_ = Log::addSink([logFile](std::string_view line) {
+        Log::addSink([logFile](std::string_view line) {
             *logFile << line << '\n';
             logFile->flush();
         });
@@ -180,11 +181,10 @@ void Runner::setReplay(Replay replay) {
 
 Runner::~Runner() {
     releaseStopSignals();
+    // The scenes go first, while the store is still there for what they write on the way out;
+    // the rest (the log file, the fixed date, the network switch) goes with the context.
     app_.reset();
-    Prefs::setInstance(nullptr);
     prefs_.reset();
-    if (logSink_) Log::removeSink(logSink_);
-    if (options_.today) Calendar::setOverride(std::nullopt);
 }
 
 std::string Runner::firstScene() const {
@@ -253,7 +253,7 @@ int Runner::loop() {
     const bool endsWithReplay = options_.headless && replay_ && !options_.seconds;
     for (;;) {
         if (g_stopSignal != 0) break;
-        if (!options_.headless && renderer_->pollEvents()) break;
+        if (!options_.headless && renderer_->window().pollEvents()) break;
         float dt = fixedFrame;
         if (!options_.headless) {
             // Pace the window to the target frame rate; headless runs at a fixed 1/60 s.

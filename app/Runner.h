@@ -6,8 +6,10 @@
 #include "app/FrameProfile.h"
 #include "app/Options.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Replay.h"
+#include "platform/engine/Resources.h"
 
 namespace sluice {
 class Renderer;
@@ -15,7 +17,10 @@ class Renderer;
 
 /// One run of the game: the engine with every module, the store in the data directory, the
 /// first scene, and the loop (a window paced by the clock, or headless at a fixed 1/60 s).
-/// Tests use it to play scenes and replays exactly as the program does.
+/// Tests use it to play scenes and replays exactly as the program does. It opens an engine context
+/// before anything else and closes it last, so a run's settings (seed, network, date, store, log,
+/// time scale, layers, loaded templates) start fresh and go with it: the next Runner sees none.
+/// Only the resource folder comes from the context it is made in.
 class Runner final {
 public:
     explicit Runner(const Options& options);
@@ -56,6 +61,11 @@ private:
     /// Headless, no --seconds: the replay is done and the game has stayed at rest long enough.
     bool replayOver();
 
+    // The resource folder of whoever makes the runner (the game's own, or a test's): the one
+    // setting a run takes from outside its context.
+    std::filesystem::path resources_ = sluice::Resources::root();
+    // First made, last gone: everything below lives in it.
+    sluice::EngineContext context_;
     Options options_;
     std::filesystem::path dataDir_;
     std::unique_ptr<sluice::Prefs> prefs_;
@@ -64,6 +74,5 @@ private:
     std::optional<sluice::Replay> replay_;
     std::optional<double> replayDoneAt_;
     std::optional<double> restingSince_;
-    int logSink_ = 0;
     FrameProfile profile_;
 };

@@ -14,8 +14,8 @@
 #include "platform/engine/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LiquidDrop.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/render/Renderer.h"
-#include "platform/sdk/ServiceOverlayPainter.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -208,9 +208,8 @@ struct Rig {
         renderer = std::make_unique<Renderer>(o);
         build(app);
         // The banner ad along the bottom, as the stand-in ads draw it.
-        renderer->addOverlay("banner", [](SDL_Renderer* sdl, float scale) {
-            ServiceOverlayPainter p(sdl, scale);
-            ServiceOverlayPainter::Box strip{0, Renderer::kHeight - 150.0f, static_cast<float>(Renderer::kWidth), 150};
+        renderer->overlays().add("banner", [](const OverlayPainter& p) {
+            OverlayPainter::Box strip{0, Window::kHeight - 150.0f, static_cast<float>(Window::kWidth), 150};
             p.fill(strip, Color::rgb(250, 250, 250));
             p.frame(strip, Color::rgb(255, 200, 0), 6);
             p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);

@@ -16,31 +16,22 @@
 #include "platform/engine/Prefs.h"
 #include "platform/sdk/Ads.h"
 #include "services/AdsController.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AdsInProgram : public ::testing::Test {
+class AdsInProgram : public HeadlessMission {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("sluice_ads_program_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        sluice::Log::clear();
-    }
-    void TearDown() override {
-        runner_.reset();
-        fs::remove_all(dir_);
-    }
-    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dataDir() / name) << text; }
     void start(bool offline = false, bool replay = false) {
         Options o;
         o.headless = true;
         o.mission = 1;
         o.offline = offline;
-        o.dataDir = dir_.string();
-        if (replay) o.replay = (dir_ / "replay.json").string();
+        o.dataDir = dataDir().string();
+        if (replay) o.replay = (dataDir() / "replay.json").string();
         runner_ = std::make_unique<Runner>(o);
         runner_->prefs().setInt("TryCount", 3);
         runner_->prefs().setInt("CurrencyTokens", 200);
@@ -49,14 +40,8 @@ protected:
         ads_ = AdsController::Instance;
         ASSERT_NE(ads_, nullptr);
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
-    }
-    sluice::Prefs& prefs() { return runner_->prefs(); }
     static bool fullScreen() { return sluice::Ads::current()->fullScreenShowing(); }
 
-    fs::path dir_;
-    std::unique_ptr<Runner> runner_;
     AdsController* ads_ = nullptr;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "services/store.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -39,18 +40,12 @@ const fs::path kRealResources = SLUICE_RESOURCE_DIR;
 constexpr int kInterstitial = 1, kRewarded = 2, kAppOpen = 3;
 
 // The shipped services object on the test ads, in a scene of its own, with a fresh store.
-class AdsControllerTest : public ::testing::Test {
+class AdsControllerTest : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         Random::seed(3);
-        Device::setNetworkReachable(true);
         MainThreadQueue::clear();
-        dir_ = fs::temp_directory_path() / ("sluice_ads_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        prefs_ = std::make_unique<Prefs>(dir_);
-        Prefs::setInstance(prefs_.get());
+        openStore();
         settings = ServicesSettings::load(kRealResources);
         settings.ads.initSeconds = 0;
         settings.ads.loadSeconds = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
@@ -58,23 +53,12 @@ protected:
         settings.ads.showSeconds[kRewarded] = 3;
         settings.ads.showSeconds[kAppOpen] = 2;
     }
-    void TearDown() override {
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Device::setNetworkReachable(true);
-        MainThreadQueue::clear();
-        Time::setTimeScale(1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { MainThreadQueue::clear(); }
     // The remote defaults as the start-up services register them, thresholds as given.
     void start(int threshold = 2, bool defaults = true) {
-        app_.reset();
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         services_ = &app_->addModule(std::make_unique<ServicesModule>(settings));
         app_->addModule(std::make_unique<EventSystem>());
-        DataLoader::install(app_->scenes());
         app_->scenes().createScene("Menus_Scene");
         if (defaults)
             services_->remoteConfig().setDefaults({{"isshowbanner", true},
@@ -88,34 +72,12 @@ protected:
         ads = AdsController::Instance;
         ASSERT_NE(ads, nullptr);
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) app_->frame(1 / 60.0f);
-    }
-    template <class C>
-    C& add(const std::string& name) {
-        auto* o = app_->scenes().activeScene()->addRoot(std::make_unique<SceneObject>(name));
-        C* c = o->addComponent<C>();
-        o->wakeTree();
-        return *c;
-    }
-    void tap(const Ref<SceneObject>& button) {
-        ASSERT_TRUE(button && button->activeInHierarchy());
-        auto c = button->getComponent<RectTransform>()->screenRect().corners;
-        Vec2 at = (c[0] + c[2]) * 0.5f;
-        Input::feedDown(at);
-        app_->frame(1 / 60.0f);
-        Input::feedUp(at);
-        app_->frame(1 / 60.0f);
-    }
     AdsDesktop& testAds() { return static_cast<AdsDesktop&>(services_->ads()); }
     static bool shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
     std::string countdown() const { return ads->nativeclosetext->child(0)->getComponent<Text>()->text(); }
 
     ServicesSettings settings;
     AdsController* ads = nullptr;
-    fs::path dir_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
     ServicesModule* services_ = nullptr;
 };
 

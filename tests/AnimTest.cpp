@@ -24,7 +24,6 @@ class AnimTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         Random::seed(7);
         system = &app.addModule(std::make_unique<AnimationSystem>());
         scene = &app.scenes().createScene("Test");

@@ -23,6 +23,7 @@
 #include "platform/sdk/Haptics.h"
 #include "platform/sdk/Toast.h"
 #include "services/ShowToast.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -45,34 +46,24 @@ void writeWav(const fs::path& file, float seconds) {
     for (std::uint32_t i = 0; i < frames; ++i) put(0, 2);
 }
 
-class AudioController : public ::testing::Test {
+class AudioController : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         std::string dir = (fs::temp_directory_path() / "sluice_audioctl_XXXXXX").string();
         base_ = mkdtemp(dir.data());
         fs::create_directories(base_ / "res" / "sounds");
         writeWav(base_ / "res" / "sounds" / "long.wav", 2.0f);
         writeWav(base_ / "res" / "sounds" / "other.wav", 2.0f);
         writeWav(base_ / "res" / "sounds" / "tick.wav", 0.05f);
-        oldRoot_ = Resources::root();
         Resources::setRoot(base_ / "res");
         AudioClips::clear();
-        prefs_ = std::make_unique<Prefs>(base_ / "data");
-        Prefs::setInstance(prefs_.get());
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp(false);
         app_->addModule(std::make_unique<AudioSystem>(false));
         scene_ = &app_->scenes().createScene("Menus_Scene");
     }
     void TearDown() override {
         app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
         AudioClips::clear();
-        Resources::setRoot(oldRoot_);
-        Time::setTimeScale(1);
         fs::remove_all(base_);
     }
     SceneObject& object(const std::string& name, SceneObject* parent = nullptr) {
@@ -110,9 +101,7 @@ protected:
         return v;
     }
 
-    fs::path base_, oldRoot_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
+    fs::path base_;
     Scene* scene_ = nullptr;
 };
 

@@ -78,12 +78,10 @@ protected:
         Resources::setRoot(dir_);
         AudioClips::clear();
         Log::setEcho(false);
-        Log::clear();
     }
     void TearDown() override {
         app_.reset();
         AudioClips::clear();
-        Resources::setRoot(oldRoot_);
         fs::remove_all(dir_);
     }
 

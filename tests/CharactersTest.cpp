@@ -33,6 +33,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/HeadlessMission.h"
 
 using namespace sluice;
 using nlohmann::json;
@@ -92,26 +93,23 @@ json copyOf(const std::string& tpl, float x, float y, std::vector<std::tuple<std
 // Standing on a floor whose top is at 0, these are the characters' centres.
 constexpr float kHeroY = 0.65f, kGoblinY = 0.6f, kPrincessY = 0.7f;
 
-class Characters : public ::testing::Test {
+class Characters : public HeadlessMission {
 protected:
     void SetUp() override { begin(); }
-    void TearDown() override { end(); }
+    void TearDown() override { fs::remove_all(base_); }
 
     /// A fresh world for the next case of a table.
     void restart() {
-        end();
+        HeadlessMission::restart();
+        fs::remove_all(base_);
         begin();
     }
     void begin() {
-        begun_ = true;
-        Log::setEcho(false);
-        Log::clear();
         std::string dir = (fs::temp_directory_path() / "sluice_chars_XXXXXX").string();
         base_ = mkdtemp(dir.data());
         root_ = base_ / "resources";
         fs::create_directories(root_);
         for (const char* shared : {"project.json", "skeletons", "sprites", "sounds"}) fs::create_symlink(kRealResources / shared, root_ / shared);
-        oldRoot_ = Resources::root();
         Resources::setRoot(root_);
         write("Templates/Hero", kHero);
         write("Templates/Goblin", kGoblin);
@@ -120,27 +118,11 @@ protected:
         write("Templates/Coin", kCoin);
         write("Templates/Chest", kChest);
 
-        prefs_ = std::make_unique<Prefs>(base_ / "data");
-        Prefs::setInstance(prefs_.get());
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         world_ = &app_->addModule(std::make_unique<PhysicsWorld>());
-        DataLoader::install(app_->scenes());
         prefs_->setInt("SelectedMission", 1);
         prefs_->setInt("TryCount", 3);
         prefs_->setInt("CurrencyTokens", 200);
-    }
-    void end() {
-        if (!begun_) return;
-        begun_ = false;
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Resources::setRoot(oldRoot_);
-        DataLoader::clearCache();
-        Layers::restoreCollisions();
-        Time::setTimeScale(1);
-        fs::remove_all(base_);
     }
 
     void write(const std::string& path, const std::string& text) {
@@ -198,12 +180,9 @@ protected:
     }
     static bool collide(const char* a, const char* b) { return Layers::collides(Layers::index(a), Layers::index(b)); }
 
-    fs::path base_, root_, oldRoot_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
+    fs::path base_, root_;
     PhysicsWorld* world_ = nullptr;
     int parts_ = 0;
-    bool begun_ = false;
 };
 
 // ---------------------------------------------------------------------------------------------

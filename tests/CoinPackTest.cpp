@@ -17,6 +17,7 @@
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
 #include "services/store.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -43,19 +44,13 @@ const Pack kPacks[] = {
 
 // The coin panel's packs with a label each, every pack needing three videos, next to the main
 // menu's coin label; 100 coins in the store.
-class CoinPacks : public ::testing::Test {
+class CoinPacks : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        dir_ = fs::temp_directory_path() / ("sluice_packs_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        prefs_ = std::make_unique<Prefs>(dir_);
-        Prefs::setInstance(prefs_.get());
+        openStore();
         prefs_->setInt("MissionStarted", 1);
         prefs_->setInt("CurrencyTokens", 100);
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         scene_ = &app_->scenes().createScene("Menus_Scene");
 
         auto menu = std::make_unique<SceneObject>("Menu");
@@ -73,28 +68,15 @@ protected:
         }
         panelObject_ = scene_->addRoot(std::move(panel));
     }
-    void TearDown() override {
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        fs::remove_all(dir_);
-    }
     // The panel comes with the scene; the packs start on the next frame.
     void start() {
         panelObject_->wakeTree();
         run(1 / 60.0f);
         ASSERT_EQ(store::instance, packs_);
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) app_->frame(1 / 60.0f);
-    }
     std::string label(const Pack& p) const { return (packs_->*p.label)->text(); }
     std::string menuCoins() const { return Display_Controller::_instance->currencyTokensText->text(); }
-    Prefs& prefs() { return *prefs_; }
 
-    fs::path dir_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
     Scene* scene_ = nullptr;
     store* packs_ = nullptr;
     SceneObject* panelObject_ = nullptr;

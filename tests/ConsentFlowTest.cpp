@@ -19,38 +19,30 @@
 #include "platform/sdk/ServicesModule.h"
 #include "platform/sdk/ServicesSettings.h"
 #include "services/GDPRScript.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
 
 namespace {
 
-class ConsentFlow : public ::testing::Test {
+class ConsentFlow : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         MainThreadQueue::clear();
-        dir_ = fs::temp_directory_path() / ("sluice_consent_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        prefs_ = std::make_unique<Prefs>(dir_);
-        Prefs::setInstance(prefs_.get());
+        openStore();
         settings = ServicesSettings::load(SLUICE_RESOURCE_DIR);
         settings.consent.headlessAnswer = "wait";  // the form stays up to be seen
     }
     void TearDown() override {
-        app.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        fs::remove_all(dir_);
-        Device::setNetworkReachable(true);
+        app_.reset();
         MainThreadQueue::clear();
     }
     ConsentDesktop& start() {
-        app.reset();  // one application at a time
-        app = std::make_unique<Application>();
-        auto& module = app->addModule(std::make_unique<ServicesModule>(settings));
-        scene = &app->scenes().createScene("Preparing");
+        app_.reset();  // one application at a time
+        app_ = std::make_unique<Application>();
+        auto& module = app_->addModule(std::make_unique<ServicesModule>(settings));
+        scene = &app_->scenes().createScene("Preparing");
         return dynamic_cast<ConsentDesktop&>(module.consent());
     }
     GDPRScript* boot() {
@@ -61,13 +53,10 @@ protected:
         return gdpr;
     }
     void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) app->frame(0.05f);
+        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) app_->frame(0.05f);
     }
 
-    fs::path dir_;
-    std::unique_ptr<Prefs> prefs_;
     ServicesSettings settings;
-    std::unique_ptr<Application> app;
     Scene* scene = nullptr;
 };
 
@@ -106,14 +95,14 @@ TEST_F(ConsentFlow, ConsentAlreadyObtainedLoadsTheFormButDoesNotShowIt) {
     ConsentDesktop& consent = start();
     boot();
     ASSERT_TRUE(consent.formShowing());
-    app->frame(0.05f);
+    app_->frame(0.05f);
     // The player answers the form on screen.
     Log::clear();
     const auto& button = ConsentDesktop::kConsentButton;
     Input::feedDown({button.x + button.w / 2, button.y + button.h / 2});
-    app->frame(0.05f);
+    app_->frame(0.05f);
     Input::feedUp({button.x + button.w / 2, button.y + button.h / 2});
-    app->frame(0.05f);
+    app_->frame(0.05f);
     ASSERT_EQ(consent.status(), Consent::Status::Obtained);
     EXPECT_EQ(Log::count("Consent: given"), 1);
 

@@ -55,31 +55,16 @@ struct EventCounter {
     ~EventCounter() { event.unsubscribe(this, "Count"); }
 };
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public HeadlessMission {
 protected:
     ControlsTest() {
-        Log::setEcho(false);
-        Log::clear();
-        Input::reset();
-        Time::setTimeScale(1);
-        std::string dir = (fs::temp_directory_path() / "sluice_controls_XXXXXX").string();
-        dataDir_ = mkdtemp(dir.data());
-        prefs_ = std::make_unique<Prefs>(dataDir_);
-        Prefs::setInstance(prefs_.get());
-        app.setPrefs(prefs_.get());
-        world = &app.addModule(std::make_unique<PhysicsWorld>());
-        ui = &app.addModule(std::make_unique<UiTaker>());
-        scene = &app.scenes().createScene("Controls");
+        startApp();
+        world = &app_->addModule(std::make_unique<PhysicsWorld>());
+        ui = &app_->addModule(std::make_unique<UiTaker>());
+        scene = &app_->scenes().createScene("Controls");
         SceneObject* cam = add(node("Main Camera"));
         cam->setTag("MainCamera");
         cam->addComponent<Camera>();
-    }
-    ~ControlsTest() override {
-        Layers::restoreCollisions();
-        Input::reset();
-        Prefs::setInstance(nullptr);
-        std::error_code ec;
-        fs::remove_all(dataDir_, ec);
     }
 
     static std::unique_ptr<SceneObject> node(const std::string& name, Vec2 at = {}, const char* layer = "Default") {
@@ -174,7 +159,7 @@ protected:
 
     static Vec2 px(Vec2 worldPoint) { return Camera::main()->worldToScreen(worldPoint); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app.frame(kFrame);
+        for (int i = 0; i < n; ++i) app_->frame(kFrame);
     }
     void seconds(float s) { frames(static_cast<int>(std::lround(s / kFrame))); }
     void tap(Vec2 screenPx) {
@@ -215,9 +200,6 @@ protected:
         return s;
     }
 
-    fs::path dataDir_;
-    std::unique_ptr<Prefs> prefs_;
-    Application app;
     PhysicsWorld* world = nullptr;
     UiTaker* ui = nullptr;
     Scene* scene = nullptr;

@@ -22,6 +22,7 @@
 #include "platform/engine/SceneObject.h"
 #include "platform/tween/TweenManager.h"
 #include "platform/ui/Canvas.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -31,26 +32,19 @@ namespace {
 Calendar::Date date(const char* text) { return *Calendar::parse(text); }
 
 // The panel template in a menus scene, with the main menu's coin text and entry label.
-class DailyReward : public ::testing::Test {
+class DailyReward : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        std::string dir = (fs::temp_directory_path() / "sluice_daily_XXXXXX").string();
-        base_ = mkdtemp(dir.data());
-        prefs_ = std::make_unique<Prefs>(base_);
-        Prefs::setInstance(prefs_.get());
+        openStore();
         makeApp();
         prefs_->setInt("MissionStarted", 1);
         prefs_->setInt("CurrencyTokens", 200);
         today("2026-03-05");
     }
     void makeApp() {
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         app_->addModule(std::make_unique<TweenManager>());
         app_->addModule(std::make_unique<AnimationSystem>());
-        DataLoader::install(app_->scenes());
         scene_ = &app_->scenes().createScene("Menus_Scene");
     }
     // The menus scene loaded again; the store stays.
@@ -58,13 +52,6 @@ protected:
         app_.reset();
         makeApp();
         load();
-    }
-    void TearDown() override {
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Calendar::setOverride(std::nullopt);
-        fs::remove_all(base_);
     }
     void today(const char* text) { Calendar::setOverride(date(text)); }
     // A menus-scene load: the panel starts and sets the label.
@@ -125,9 +112,6 @@ protected:
         run(4.5f);
     }
 
-    fs::path base_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
     Scene* scene_ = nullptr;
     DailyRewardSystem* daily_ = nullptr;
     Text* coinText_ = nullptr;
@@ -157,7 +141,7 @@ TEST_F(DailyReward, AClaimWaitsForTheNextDay) {
     EXPECT_EQ(prefs_->getInt("DayIndex"), 1);
     EXPECT_EQ(prefs_->getInt("LastClaimMonth"), 2026 * 12 + 3);
     EXPECT_EQ(label(), "Rewarded");
-    Prefs reread(base_);  // saved at once
+    Prefs reread(dataDir());  // saved at once
     EXPECT_EQ(reread.getInt("LastClaimDay"), 5);
     EXPECT_EQ(reread.getInt("CurrencyTokens"), 250);
 
@@ -260,7 +244,7 @@ TEST_F(DailyReward, ANewMonthOpensTheClaimWhateverTheDay) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.claimed << " then " << c.later);
-        TearDown();
+        restart();
         SetUp();
         today(c.claimed);
         load();
@@ -307,7 +291,7 @@ TEST_F(DailyReward, BadButtonDataClicksAndChangesNothing) {
 TEST_F(DailyReward, APictureOutsideTheListShowsTheFirst) {
     for (const char* data : {"50,4", "50,-1"}) {
         SCOPED_TRACE(data);
-        TearDown();
+        restart();
         SetUp();
         load();
         openScreen();

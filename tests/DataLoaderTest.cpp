@@ -100,7 +100,6 @@ protected:
         std::string dir = (fs::temp_directory_path() / "sluice_data_XXXXXX").string();
         base_ = mkdtemp(dir.data());
         root_ = base_ / "resources";
-        oldRoot_ = Resources::root();
         Resources::setRoot(root_);
         fs::create_directories(root_);
         fs::copy_file(kRealResources / "project.json", root_ / "project.json");
@@ -109,12 +108,7 @@ protected:
         events().clear();
         Log::setEcho(false);
     }
-    void TearDown() override {
-        Resources::setRoot(oldRoot_);
-        DataLoader::clearCache();
-        Layers::forget();
-        fs::remove_all(base_);
-    }
+    void TearDown() override { fs::remove_all(base_); }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary | std::ios::trunc) << text;
@@ -129,7 +123,7 @@ protected:
         return "(loaded without error)";
     }
 
-    fs::path base_, root_, oldRoot_;
+    fs::path base_, root_;
 };
 
 SceneObject& at(Scene& s, const std::string& path) {

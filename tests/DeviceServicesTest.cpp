@@ -23,7 +23,6 @@ class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         Haptics::resetCounts();
         Haptics::setLogPulses(false);
         Toast::clear();

@@ -97,10 +97,8 @@ protected:
     DropTunnelTest() {
         Log::setEcho(false);
         Random::seed(3);
-        DataLoader::clearCache();
         DataLoader::install(app.scenes());
     }
-    ~DropTunnelTest() override { DataLoader::clearCache(); }
 
     SceneObject* drop(const char* tpl, Vec2 at, Vec2 velocity) {
         SceneObject* d = Resources::instantiate(Resources::loadTemplate(tpl), at, 0);

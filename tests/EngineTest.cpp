@@ -49,7 +49,6 @@ protected:
     void SetUp() override {
         g_events.clear();
         Log::setEcho(false);
-        Log::clear();
         scene = &app.scenes().createScene("Test");
     }
     SceneObject* add(const std::string& name, SceneObject* parent = nullptr, bool active = true) {
@@ -367,7 +366,6 @@ TEST(RandomTest, SeededSourceRepeatsAndStaysInRange) {
 
 // A long run keeps only the newest lines in memory; the sinks (the log file) see every one.
 TEST(LogTest, MemoryKeepsTheNewestLinesAndSinksGetAll) {
-    Log::clear();
     Log::setEcho(false);
     std::size_t sunk = 0;
     std::string lastSunk;
@@ -384,7 +382,6 @@ TEST(LogTest, MemoryKeepsTheNewestLinesAndSinksGetAll) {
     const std::size_t first = written - kept.size();
     for (std::size_t i = 0; i < kept.size(); ++i) ASSERT_EQ(kept[i], "line " + std::to_string(first + i));
     EXPECT_TRUE(Log::contains("line " + std::to_string(written - 1)));
-    Log::clear();
 }
 
 }  // namespace

@@ -38,10 +38,6 @@ protected:
         startMission("rewards", 1, {{"TryCount", 3}, {"CurrencyTokens", 200}, {"ClosedMission", 1}});
         refresh();
     }
-    void TearDown() override {
-        HeadlessMission::TearDown();
-        Device::setNetworkReachable(true);
-    }
     void refresh() {
         screens_ = In_Mission_Menus_Manager::_instance;
         game_ = Game_App_Controller::instance;

@@ -10,6 +10,7 @@
 #include "app/MissionPlay.h"
 #include "app/MissionSolver.h"
 #include "platform/engine/Replay.h"
+#include "platform/engine/Time.h"
 #include "platform/engine/SceneObject.h"
 #include "tests/HeadlessMission.h"
 #include "tests/MissionShelf.h"
@@ -88,7 +89,6 @@ TEST_F(LevelProbeTouches, EachPieceKindActsOnTheSolversTouch) {
                 EXPECT_GT((object->find("Box")->position() - before).length(), 1);
                 break;
         }
-        TearDown();
     }
 }
 
@@ -115,7 +115,6 @@ TEST_F(LevelProbeTouches, APinPulledUpIntoTheRoomIsParkedInTheOpenAndOneBeyondTh
     auto floating = LevelProbe::floatingPins();
     ASSERT_EQ(floating.size(), 1u);
     EXPECT_EQ(floating[0].rfind("Gate Pin (", 0), 0u) << floating[0];
-    TearDown();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "tests/HeadlessMission.h"
 
 using namespace sluice;
 namespace fs = std::filesystem;
@@ -53,17 +54,12 @@ std::string dropJson(const char* name, const char* tag, const char* layer, const
               {"type": "LiquidDrop", "style": ")" + style + R"(", "radius": 0.12})" + rule + "]}}";
 }
 
-class LiquidsPickupsTest : public ::testing::Test {
+class LiquidsPickupsTest : public HeadlessMission {
 protected:
     LiquidsPickupsTest() {
-        Log::setEcho(false);
-        Log::clear();
-        Input::reset();
-        Time::setTimeScale(1);
         Random::seed(11);
         std::string dir = (fs::temp_directory_path() / "sluice_liquids_XXXXXX").string();
         base_ = mkdtemp(dir.data());
-        oldRoot_ = Resources::root();
         Resources::setRoot(base_ / "resources");
         fs::create_directories(base_ / "resources");
         fs::copy_file(kRealResources / "project.json", base_ / "resources" / "project.json");
@@ -76,19 +72,12 @@ protected:
             "components": [{"type": "CircleCollider", "radius": 0.4, "isTrigger": true}]}})");
         write("Templates/Burn", R"({"root": {"name": "Burn"}})");
         write("Templates/Sparkle", R"({"root": {"name": "Sparkle"}})");
-        DataLoader::install(app.scenes());
-        prefs_ = std::make_unique<Prefs>(base_ / "data");
-        Prefs::setInstance(prefs_.get());
-        app.setPrefs(prefs_.get());
-        world = &app.addModule(std::make_unique<PhysicsWorld>());
-        app.addModule(std::make_unique<AudioSystem>(false));
-        scene = &app.scenes().createScene("Play_Scene");
+        startApp();
+        world = &app_->addModule(std::make_unique<PhysicsWorld>());
+        app_->addModule(std::make_unique<AudioSystem>(false));
+        scene = &app_->scenes().createScene("Play_Scene");
     }
     ~LiquidsPickupsTest() override {
-        Layers::restoreCollisions();
-        Prefs::setInstance(nullptr);
-        Resources::setRoot(oldRoot_);
-        DataLoader::clearCache();
         AudioClips::clear();
         std::error_code ec;
         fs::remove_all(base_, ec);
@@ -172,16 +161,14 @@ protected:
         return n;
     }
 
-    std::vector<SceneObject*> tagged(const char* tag) { return app.scenes().findAllWithTag(tag); }
+    std::vector<SceneObject*> tagged(const char* tag) { return app_->scenes().findAllWithTag(tag); }
     int count(const char* tag) { return static_cast<int>(tagged(tag).size()); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) app.frame(kFrame);
+        for (int i = 0; i < n; ++i) app_->frame(kFrame);
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
-    fs::path base_, oldRoot_;
-    Application app;
-    std::unique_ptr<Prefs> prefs_;
+    fs::path base_;
     PhysicsWorld* world = nullptr;
     Scene* scene = nullptr;
     Game_App_Controller* game = nullptr;
@@ -366,10 +353,10 @@ TEST_F(LiquidsPickupsTest, CoinBurningInLavaFailsTheMissionOnce) {
     EXPECT_EQ(game->_triesToPlay, 2);
     EXPECT_TRUE(hero->playerActive);
     EXPECT_EQ(hero->playerStatus, Player::INACTIVE);
-    ASSERT_NE(app.scenes().findObject("Burn"), nullptr);  // where it burnt, for a second
-    EXPECT_NEAR(app.scenes().findObject("Burn")->position().x, -2, 0.3f);
+    ASSERT_NE(app_->scenes().findObject("Burn"), nullptr);  // where it burnt, for a second
+    EXPECT_NEAR(app_->scenes().findObject("Burn")->position().x, -2, 0.3f);
     seconds(1.05f);
-    EXPECT_EQ(app.scenes().findObject("Burn"), nullptr);
+    EXPECT_EQ(app_->scenes().findObject("Burn"), nullptr);
 
     drop("Templates/LavaDrop", {2, 1.5f});
     seconds(1);

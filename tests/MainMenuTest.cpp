@@ -24,31 +24,25 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
 
 namespace {
 
-class MainMenu : public ::testing::Test {
+class MainMenu : public HeadlessMission {
 protected:
-    void TearDown() override {
-        runner_.reset();
-        fs::remove_all(dir_);
-    }
     // The menus scene on a store that `before` filled (nothing: a fresh install).
     void open(const std::function<void(Prefs&)>& before = {}) {
-        dir_ = fs::temp_directory_path() / ("sluice_menu_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
+        restart();
         Options o;
         o.headless = true;
         o.scene = "Menus_Scene";
-        o.dataDir = dir_.string();
-        Log::clear();
+        o.dataDir = dataDir().string();
         if (before) {
             // The store as the last run left it, before this one opens it.
-            fs::create_directories(dir_);
-            Prefs last(dir_);
+            Prefs last(dataDir());
             before(last);
         }
         runner_ = std::make_unique<Runner>(o);
@@ -57,10 +51,6 @@ protected:
         menu_ = Display_Controller::_instance;
         ASSERT_NE(menu_, nullptr);
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
-    }
-    Prefs& prefs() { return runner_->prefs(); }
     // Buttons of closed panels too, as the panel's own buttons would be pressed once it shows.
     static void press(const std::string& button) {
         SceneObject* o = nullptr;
@@ -84,8 +74,6 @@ protected:
     }
     static std::string activeScene() { return Application::current().scenes().activeScene()->name(); }
 
-    fs::path dir_;
-    std::unique_ptr<Runner> runner_;
     Display_Controller* menu_ = nullptr;
 };
 
@@ -269,7 +257,7 @@ TEST_F(MainMenu, StartingAMissionWritesItAtOnceAndLoadsThePlaySceneThreeSecondsL
         EXPECT_EQ(activeScene(), "Menus_Scene");
         run(0.15f);
         EXPECT_EQ(activeScene(), "Play_Scene");
-        TearDown();
+        restart();
     }
 }
 
@@ -317,7 +305,7 @@ TEST_F(MainMenu, ArrivingDestroysTheInheritedBannerAndRemovedAdsLeaveNone) {
         run(0.1f);
         EXPECT_TRUE(inherited->destroyed());
         if (removeads) { EXPECT_TRUE(!ads->bannerView || ads->bannerView->destroyed()); }
-        TearDown();
+        restart();
     }
 }
 

@@ -32,6 +32,7 @@
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -41,39 +42,23 @@ namespace {
 const fs::path kRealResources = SLUICE_RESOURCE_DIR;
 
 // A play scene in the making: its own resource folder and store, an app with physics.
-class MissionCore : public ::testing::Test {
+class MissionCore : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         std::string dir = (fs::temp_directory_path() / "sluice_mission_XXXXXX").string();
         base_ = mkdtemp(dir.data());
         root_ = base_ / "resources";
         fs::create_directories(root_);
         for (const char* shared : {"project.json", "sprites", "sounds"}) fs::create_symlink(kRealResources / shared, root_ / shared);
-        oldRoot_ = Resources::root();
         Resources::setRoot(root_);
-        prefs_ = std::make_unique<Prefs>(base_ / "data");
-        Prefs::setInstance(prefs_.get());
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         world_ = &app_->addModule(std::make_unique<PhysicsWorld>());
-        DataLoader::install(app_->scenes());
         scene_ = &app_->scenes().createScene("Play_Scene");
         prefs_->setInt("SelectedMission", 7);
         prefs_->setInt("CurrencyTokens", 200);
         prefs_->setInt("TryCount", 3);
     }
-    void TearDown() override {
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Resources::setRoot(oldRoot_);
-        DataLoader::clearCache();
-        Layers::restoreCollisions();
-        Time::setTimeScale(1);
-        fs::remove_all(base_);
-    }
+    void TearDown() override { fs::remove_all(base_); }
     void write(const std::string& rel, const std::string& text) {
         fs::create_directories((root_ / rel).parent_path());
         std::ofstream(root_ / rel, std::ios::binary | std::ios::trunc) << text;
@@ -96,13 +81,8 @@ protected:
         o.wakeTree();
         return *c;
     }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) app_->frame(1 / 60.0f);
-    }
 
-    fs::path base_, root_, oldRoot_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
+    fs::path base_, root_;
     PhysicsWorld* world_ = nullptr;
     Scene* scene_ = nullptr;
 };

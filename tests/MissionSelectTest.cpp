@@ -23,6 +23,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/AdsController.h"
+#include "tests/HeadlessMission.h"
 #include "tests/MissionShelf.h"
 
 namespace fs = std::filesystem;
@@ -34,30 +35,17 @@ enum class Look { Open, Closed, Video };
 
 // The panel template in a menus scene with the main menu and the ads controller beside it, and
 // all hundred missions built unless a test shelves fewer.
-class MissionSelect : public ::testing::Test {
+class MissionSelect : public HeadlessMission {
 protected:
     void SetUp() override {
         shelf_ = std::make_unique<MissionShelf>(100);
-        Log::setEcho(false);
-        Log::clear();
-        std::string dir = (fs::temp_directory_path() / "sluice_missions_XXXXXX").string();
-        base_ = mkdtemp(dir.data());
-        prefs_ = std::make_unique<Prefs>(base_);
-        Prefs::setInstance(prefs_.get());
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        startApp();
         app_->addModule(std::make_unique<TweenManager>());
-        DataLoader::install(app_->scenes());
         scene_ = &app_->scenes().createScene("Menus_Scene");
         prefs_->setInt("MissionStarted", 1);
-        Device::setNetworkReachable(true);
     }
     void TearDown() override {
         app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Device::setNetworkReachable(true);
-        fs::remove_all(base_);
         shelf_.reset();
     }
     void shelve(int missions) {
@@ -113,9 +101,6 @@ protected:
     }
 
     std::unique_ptr<MissionShelf> shelf_;
-    fs::path base_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
     Scene* scene_ = nullptr;
     SceneObject* panel_ = nullptr;
     Mission_Navigator* nav_ = nullptr;
@@ -137,6 +122,7 @@ TEST_F(MissionSelect, OpensOnTheTabOfTheNextMissionWithItsVideoTile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.closed);
         TearDown();
+        restart();
         SetUp();
         open(c.closed);
         EXPECT_EQ(nav_->selectedTab, c.tab);
@@ -192,6 +178,7 @@ TEST_F(MissionSelect, TapsStartOpenMissionsAskForTheVideoOrOnlyClick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "closed " << c.closed << " button " << c.button << " online " << c.online);
         TearDown();
+        restart();
         SetUp();
         open(c.closed);
         Device::setNetworkReachable(c.online);
@@ -217,7 +204,7 @@ TEST_F(MissionSelect, VideoRewardOpensTheNextMissionAndSavesAtOnce) {
     EXPECT_EQ(prefs_->getInt("ClosedMission"), 2);
     EXPECT_EQ(prefs_->getInt("SelectedMission"), 2);  // missing reads 1
     expectTab(2, 2);
-    Prefs reread(base_);
+    Prefs reread(dataDir());
     EXPECT_EQ(reread.getInt("ClosedMission"), 2);
     EXPECT_EQ(reread.getInt("SelectedMission"), 2);
 }
@@ -248,6 +235,7 @@ TEST_F(MissionSelect, MissionsWithoutALevelStayClosedAndTheRewardWrapsAtTheLast)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.closed);
         TearDown();
+        restart();
         SetUp();
         shelve(12);
         open(c.closed, c.unlockAll);

@@ -71,10 +71,6 @@ protected:
         world = &app.addModule(std::make_unique<PhysicsWorld>());
         scene = &app.scenes().createScene("PhysicsTest");
     }
-    ~PhysicsFixture() override {
-        Layers::restoreCollisions();
-        Time::setTimeScale(1);
-    }
 
     SceneObject* object(const std::string& name, Vec2 pos, const char* layer = "Default", SceneObject* parent = nullptr) {
         auto o = std::make_unique<SceneObject>(name);

@@ -12,14 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every test here leaves the project's own table in place.
 class LayersTest : public ::testing::Test {
 protected:
     LayersTest() { Layers::ensureLoaded(); }
     ~LayersTest() override {
-        Resources::setRoot(realRoot_);
-        Layers::forget();
-        Layers::ensureLoaded();
         if (!base_.empty()) fs::remove_all(base_);
     }
     // Makes `text` the project file of a resource root of its own and reads it.
@@ -33,7 +29,6 @@ protected:
     }
 
 private:
-    fs::path realRoot_ = Resources::root();
     fs::path base_;
     int cases_ = 0;
 };

@@ -562,7 +562,6 @@ TEST_F(PhysicsWorldTest, InactiveObjectsHaveNoBody) {
 }
 
 TEST_F(PhysicsWorldTest, ShapesBox2DCannotTakeAreRefusedWithAReason) {
-    Log::clear();
     SceneObject* o = object("Ramp", {0, 0});
     auto* p = o->addComponent<PolygonCollider>();
     p->setPoints({{0, 0}, {2, 0}, {1, 0.2f}, {2, 1}, {0, 1}});  // a notch: not convex

@@ -12,6 +12,7 @@
 #include "ScriptsContainer/Liquid_Instantiator.h"
 #include "platform/data/DataLoader.h"
 #include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
@@ -37,9 +38,7 @@ public:
     PourLevel(const std::string& pool, Shape shape) : shape_(shape) {
         using namespace sluice;
         Random::seed(7);
-        Time::setTimeScale(1);
         Layers::ensureLoaded();
-        DataLoader::clearCache();
         DataLoader::install(app.scenes());
         world = &app.addModule(std::make_unique<PhysicsWorld>());
         app.scenes().createScene("Pour");
@@ -61,11 +60,6 @@ public:
         SceneObject* spawner = Resources::instantiate(tpl, {0, bottom + 1.0f}, 0);
         spawner->getComponent<Liquid_Instantiator>()->sizeOfLiquid = shape.drops;
     }
-    ~PourLevel() {
-        sluice::Layers::restoreCollisions();
-        sluice::DataLoader::clearCache();
-    }
-
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             if (releasing_ && plate_->position().x < plateGone_)
@@ -128,6 +122,8 @@ public:
         return n;
     }
 
+    // First made, last gone: each pour is a run of its own, also in the benchmark's one process.
+    sluice::EngineContext context_;
     sluice::Application app;
     sluice::PhysicsWorld* world = nullptr;
 

@@ -69,17 +69,14 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         std::string tmpl = (fs::temp_directory_path() / "sluice-prefs-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
         root_ = tmpl;
         dir_ = root_ / "data";
     }
     void TearDown() override {
-        Prefs::setInstance(nullptr);
         std::error_code ec;
         fs::remove_all(root_, ec);
-        Log::setEcho(true);
     }
     fs::path file() const { return dir_ / "prefs.json"; }
 

@@ -130,7 +130,6 @@ TEST(Replay, FeedsTapsAndSwipesAtTheirTimes) {
     auto r = sluice::Replay::parse(R"({"actions": [
         {"at": 0.5, "swipe": {"from": {"screen": [100, 200]}, "to": {"screen": [500, 200]}, "duration": 0.2}},
         {"at": 0.1, "tap": {"screen": [10, 20]}}]})", "t.json");
-    sluice::Input::reset();
     std::vector<std::string> seen;
     for (int f = 0; f < 60; ++f) {
         r.feed(f / 60.0f);

@@ -14,16 +14,15 @@
 #include "platform/sdk/ServicesModule.h"
 #include "platform/sdk/ServicesSettings.h"
 #include "services/UIHandler.h"
+#include "tests/HeadlessMission.h"
 
 using namespace sluice;
 
 namespace {
 
-class RemoteConfigStartup : public ::testing::Test {
+class RemoteConfigStartup : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
         MainThreadQueue::clear();
         settings = ServicesSettings::load(SLUICE_RESOURCE_DIR);
         // A server whose every value differs from the defaults.
@@ -34,25 +33,23 @@ protected:
         settings.remote.fetchSeconds = 1;
     }
     void TearDown() override {
-        app.reset();
-        Device::setNetworkReachable(true);
+        app_.reset();
         MainThreadQueue::clear();
     }
     // The boot scene with its start-up services object, run for `seconds`.
     RemoteConfigDesktop& boot(float seconds) {
-        app.reset();  // one application at a time
-        app = std::make_unique<Application>();
-        auto& module = app->addModule(std::make_unique<ServicesModule>(settings));
-        auto& scene = app->scenes().createScene("Preparing");
+        app_.reset();  // one application at a time
+        app_ = std::make_unique<Application>();
+        auto& module = app_->addModule(std::make_unique<ServicesModule>(settings));
+        auto& scene = app_->scenes().createScene("Preparing");
         auto* o = scene.addRoot(std::make_unique<SceneObject>("Startup Services"));
         handler = o->addComponent<UIHandler>();
         o->wakeTree();
-        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) app->frame(0.05f);
+        for (int i = 0; i < static_cast<int>(seconds * 20); ++i) app_->frame(0.05f);
         return dynamic_cast<RemoteConfigDesktop&>(module.remoteConfig());
     }
 
     ServicesSettings settings;
-    std::unique_ptr<Application> app;
     UIHandler* handler = nullptr;
 };
 
@@ -100,7 +97,7 @@ TEST_F(RemoteConfigStartup, FetchAsksTheServerWithNoTimeoutAndNoCache) {
 
     // A second fetch goes to the server again rather than to the fresh cache.
     handler->FetchDataAsync();
-    for (int i = 0; i < 71 * 20; ++i) app->frame(0.05f);
+    for (int i = 0; i < 71 * 20; ++i) app_->frame(0.05f);
     EXPECT_EQ(remote.serverFetches(), 2);
 }
 

@@ -12,8 +12,11 @@
 #include "platform/render/Camera.h"
 #include "platform/render/DrawPose.h"
 #include "platform/render/LiquidDrop.h"
+#include "platform/render/OverlayPainter.h"
+#include "platform/render/Overlays.h"
 #include "platform/render/Sprites.h"
 #include "platform/render/TextCache.h"
+#include "platform/render/Window.h"
 #include "platform/render/WindowFit.h"
 #include "platform/sdk/Toast.h"
 #include "platform/ui/Canvas.h"
@@ -92,7 +95,6 @@ public:
         Resources::setRoot(dir_);
     }
     ~SpriteFolder() {
-        Resources::setRoot(old_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -107,9 +109,6 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
-        Time::reset();
-        Input::reset();
         events = &app.addModule(std::make_unique<EventSystem>());
         std::unique_ptr<Renderer> r;
         try {
@@ -167,12 +166,12 @@ protected:
         d->radius = radius;
     }
 
-    Renderer::Surface draw() {
+    Window::Surface draw() {
         renderer->drawFrame();
-        return renderer->capture();
+        return renderer->window().capture();
     }
-    static Color at(const Renderer::Surface& s, float x, float y) {
-        return Renderer::pixel(*s, static_cast<int>(x), static_cast<int>(y));
+    static Color at(const Window::Surface& s, float x, float y) {
+        return Window::pixel(*s, static_cast<int>(x), static_cast<int>(y));
     }
 
     SpriteFolder folder;
@@ -503,7 +502,7 @@ TEST_F(RenderTest, TextInksItsRectWhereItIsAligned) {
     text->setText("Level 12");
     text->setFontSize(60);
     text->setColor(Color::white());
-    auto inked = [&](const Renderer::Surface& s, int x0, int x1, int y0, int y1) {
+    auto inked = [&](const Window::Surface& s, int x0, int x1, int y0, int y1) {
         int n = 0;
         for (int y = y0; y < y1; y += 2)
             for (int x = x0; x < x1; x += 2) n += !near(at(s, x, y), kBackground, 0.1f);
@@ -536,33 +535,59 @@ TEST_F(RenderTest, TextCacheStaysBounded) {
 
 // --- Overlays, toast, screenshots ----------------------------------------------------------------
 
-TEST_F(RenderTest, OverlaysDrawAboveTheUiUntilRemoved) {
+TEST_F(RenderTest, OverlaysDrawAboveTheUiInDepthOrderUntilRemoved) {
     element(canvas(), "Cover", {0, 0}, {1080, 1920})->addComponent<Image>()->setColor({0, 0, 1, 1});
-    float seenScale = 0;
-    renderer->addOverlay("ad", [&](SDL_Renderer* r, float scale) {
-        seenScale = scale;
-        SDL_SetRenderDrawColor(r, 0, 255, 0, 255);
-        SDL_Rect box{0, 0, 100, 100};
-        SDL_RenderFillRect(r, &box);
-    });
+    Overlays& overlays = renderer->overlays();
+    auto box = [](Color c) { return [c](const OverlayPainter& p) { p.fill({0, 0, 100, 100}, c); }; };
+    overlays.add("ad", box({0, 1, 0, 1}));
     auto s = draw();
     EXPECT_TRUE(near(at(s, 50, 50), {0, 1, 0, 1}));
-    EXPECT_FLOAT_EQ(seenScale, 1);
-    renderer->removeOverlay("ad");
+    // Lower depths go under, whenever they come; the same id again replaces the drawing in place.
+    overlays.add("under", box({1, 0, 0, 1}), false, -1);
+    overlays.add("later", box({1, 1, 0, 1}));
+    overlays.add("ad", box({0, 1, 1, 1}));
+    EXPECT_TRUE(near(at(draw(), 50, 50), {1, 1, 0, 1}));
+    overlays.remove("later");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {0, 1, 1, 1}));
+    overlays.remove("ad");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {1, 0, 0, 1}));
+    overlays.remove("under");
+    EXPECT_TRUE(near(at(draw(), 50, 50), {0, 0, 1, 1}));
+}
+
+TEST_F(RenderTest, AScreenCoveringOverlayHidesTheGameAndWhatIsUnderIt) {
+    element(canvas(), "Cover", {0, 0}, {1080, 1920})->addComponent<Image>()->setColor({0, 0, 1, 1});
+    Overlays& overlays = renderer->overlays();
+    int underDrawn = 0;
+    overlays.add("under", [&](const OverlayPainter&) { ++underDrawn; }, false, -1);
+    overlays.add("ad", [](const OverlayPainter& p) { p.fill({0, 0, 1080, 1920}, {0, 1, 0, 1}); }, true);
+    overlays.add("badge", [](const OverlayPainter& p) { p.fill({0, 0, 100, 100}, {1, 0, 0, 1}); });
+    auto s = draw();
+    EXPECT_EQ(underDrawn, 0);
+    EXPECT_TRUE(near(at(s, 50, 50), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 1, 0, 1}));
+    overlays.remove("ad");
     s = draw();
-    EXPECT_TRUE(near(at(s, 50, 50), {0, 0, 1, 1}));
+    EXPECT_EQ(underDrawn, 1);
+    EXPECT_TRUE(near(at(s, 540, 960), {0, 0, 1, 1}));
 }
 
 TEST_F(RenderTest, ToastShowsNearTheBottomAndFadesAway) {
+    // Pixels along the toast's middle that are not the colour under it.
+    auto changedAlongTheToast = [&](const Window::Surface& s, Color under) {
+        int n = 0;
+        for (int x = 300; x < 780; x += 4) n += std::fabs(at(s, x, 1920 - 260).r - under.r) > 0.05f;
+        return n;
+    };
+    // Under a full-screen ad that was there first, then over the game once the ad goes.
+    renderer->overlays().add("ad", [](const OverlayPainter& p) { p.fill({0, 0, 1080, 1920}, Color::white()); }, true);
     Toast::show("No internet connection");
     app.frame(1 / 60.f);
-    auto s = draw();
-    int dark = 0;
-    for (int x = 300; x < 780; x += 4) dark += at(s, x, 1920 - 260).r < kBackground.r - 0.05f;
-    EXPECT_GT(dark, 20);
+    EXPECT_EQ(changedAlongTheToast(draw(), Color::white()), 0);
+    renderer->overlays().remove("ad");
+    EXPECT_GT(changedAlongTheToast(draw(), kBackground), 20);
     for (int i = 0; i < 150; ++i) app.frame(1 / 60.f);
-    s = draw();
-    for (int x = 300; x < 780; x += 4) ASSERT_TRUE(near(at(s, x, 1920 - 260), kBackground));
+    EXPECT_EQ(changedAlongTheToast(draw(), kBackground), 0);
     Toast::clear();
 }
 
@@ -575,8 +600,8 @@ TEST_F(RenderTest, ScreenshotWritesThePngOfTheScreen) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
     EXPECT_EQ(argb->w, 1080);
     EXPECT_EQ(argb->h, 1920);
-    EXPECT_TRUE(near(Renderer::pixel(*argb, 540, 960), {1, 0, 0, 1}));
-    EXPECT_TRUE(near(Renderer::pixel(*argb, 5, 5), kBackground));
+    EXPECT_TRUE(near(Window::pixel(*argb, 540, 960), {1, 0, 0, 1}));
+    EXPECT_TRUE(near(Window::pixel(*argb, 5, 5), kBackground));
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
     EXPECT_FALSE(renderer->screenshot(folder.dir() / "sprites" / "white_box.svg" / "nested.png"));
@@ -683,13 +708,12 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Input::reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         try {
-            Renderer::Options o;
-            o.windowWidth = 540;
-            o.windowHeight = 960;
-            window = std::make_unique<Renderer>(o);
+            Window::Options o;
+            o.width = 540;
+            o.height = 960;
+            window = std::make_unique<Window>(o);
         } catch (const std::runtime_error& e) {
             GTEST_SKIP() << "no offscreen window: " << e.what();
         }
@@ -712,7 +736,7 @@ protected:
         for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     }
     Application app;
-    std::unique_ptr<Renderer> window;
+    std::unique_ptr<Window> window;
 };
 
 TEST_F(WindowTest, PointerEventsArriveInVirtualScreenPixels) {
@@ -802,18 +826,20 @@ TEST_F(WindowTest, DrawsLikeTheHeadlessScreen) {
         drop->setSeed(0x2545f491u * static_cast<std::uint32_t>(i + 1));
     }
     for (auto& r : s.roots()) r->wakeTree();
-    window->drawFrame();
-    auto shown = window->capture();
-    ASSERT_TRUE(shown);
+    window.reset();
     Renderer::Options o;
+    Renderer windowed(o);
+    windowed.drawFrame();
+    auto shown = windowed.window().capture();
+    ASSERT_TRUE(shown);
     o.headless = true;
     Renderer headless(o);
     headless.drawFrame();
-    auto drawn = headless.capture();
+    auto drawn = headless.window().capture();
     for (Vec2 p : {Vec2{5, 5}, Vec2{480, 960}, Vec2{600, 960}, Vec2{540, 1360}, Vec2{450, 1370}})
-        EXPECT_TRUE(near(Renderer::pixel(*shown, p.x, p.y), Renderer::pixel(*drawn, p.x, p.y), 0.08f))
-            << p.x << "," << p.y << ": " << describe(Renderer::pixel(*shown, p.x, p.y)) << " vs "
-            << describe(Renderer::pixel(*drawn, p.x, p.y));
+        EXPECT_TRUE(near(Window::pixel(*shown, p.x, p.y), Window::pixel(*drawn, p.x, p.y), 0.08f))
+            << p.x << "," << p.y << ": " << describe(Window::pixel(*shown, p.x, p.y)) << " vs "
+            << describe(Window::pixel(*drawn, p.x, p.y));
 }
 
 }  // namespace

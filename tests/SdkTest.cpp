@@ -34,16 +34,11 @@ class SdkTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         Random::seed(7);
-        Device::setNetworkReachable(true);
         MainThreadQueue::clear();
         settings = ServicesSettings::load(kRealResources);
     }
-    void TearDown() override {
-        Device::setNetworkReachable(true);
-        MainThreadQueue::clear();
-    }
+    void TearDown() override { MainThreadQueue::clear(); }
     ServicesModule& start() {
         return app->addModule(std::make_unique<ServicesModule>(settings));
     }
@@ -60,7 +55,7 @@ protected:
         app.reset();  // one application at a time
         app = std::make_unique<Application>();
     }
-    static Vec2 centre(const ServiceOverlayPainter::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
+    static Vec2 centre(const OverlayPainter::Box& b) { return {b.x + b.w / 2, b.y + b.h / 2}; }
 
     ServicesSettings settings;
     std::unique_ptr<Application> app = std::make_unique<Application>();
@@ -364,17 +359,17 @@ TEST_F(SdkTest, OverlaysDrawOverTheGameAndGoWithTheirAd) {
     ads.show(banner);
     ads.show(interstitial);
     renderer.drawFrame();
-    auto shot = renderer.capture();
-    EXPECT_EQ(Renderer::pixel(*shot, 150, 630), Color::rgb(255, 214, 0));  // the TEST AD plate
+    auto shot = renderer.window().capture();
+    EXPECT_EQ(Window::pixel(*shot, 150, 630), Color::rgb(255, 214, 0));  // the TEST AD plate
     ads.hide(banner);
     advance(settings.ads.showSeconds[1] + 0.1f);  // headless: gone by itself
     renderer.drawFrame();
-    shot = renderer.capture();
-    EXPECT_NE(Renderer::pixel(*shot, 150, 630), Color::rgb(255, 214, 0));
+    shot = renderer.window().capture();
+    EXPECT_NE(Window::pixel(*shot, 150, 630), Color::rgb(255, 214, 0));
     ads.show(banner);
     renderer.drawFrame();
-    shot = renderer.capture();
-    EXPECT_EQ(Renderer::pixel(*shot, 20, 1880), Color::rgb(250, 250, 250));  // the banner strip
+    shot = renderer.window().capture();
+    EXPECT_EQ(Window::pixel(*shot, 20, 1880), Color::rgb(250, 250, 250));  // the banner strip
 }
 
 class SettingsFileTest : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Image.h"
 #include "services/sttng.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -33,17 +34,13 @@ fs::path tempDir(const std::string& name) {
     return d;
 }
 
-// A bare engine with one scene of the given name and a store in a temp dir.
-class LoadingPanel : public ::testing::Test {
+// A bare engine with one scene of the given name and a fresh store.
+class LoadingPanel : public HeadlessMission {
 protected:
-    void TearDown() override {
-        Prefs::setInstance(nullptr);
-        fs::remove_all(dir_);
-    }
     void makeScene(const std::string& name) {
-        prefs_ = std::make_unique<Prefs>(dir_);
-        Prefs::setInstance(prefs_.get());
-        scene_ = &app_.scenes().createScene(name);
+        restart();
+        startApp(false);
+        scene_ = &app_->scenes().createScene(name);
     }
     // A panel with a bar and, when asked, a spinner; not yet woken.
     LoadingScreen& makePanel(bool spinner) {
@@ -57,9 +54,6 @@ protected:
         }
         return *screen;
     }
-    fs::path dir_ = tempDir("panel");
-    Application app_;
-    std::unique_ptr<Prefs> prefs_;
     Scene* scene_ = nullptr;
     SceneObject* panel_ = nullptr;
 };
@@ -81,7 +75,7 @@ TEST_F(LoadingPanel, BarFillsInStepsOfEqualTimeThenHidesOutsideTheBootScene) {
         std::vector<float> fills, times;
         float last = -1;
         for (int f = 0; f < 60 * 6.5; ++f) {  // (chunkCount + 1) waits: 3.15 s, or 6 s for one step
-            app_.frame(1 / 60.0f);
+            app_->frame(1 / 60.0f);
             float now = screen.loadingImage->fillAmount();
             if (now != last) fills.push_back(now), times.push_back(Time::time());
             last = now;
@@ -93,7 +87,6 @@ TEST_F(LoadingPanel, BarFillsInStepsOfEqualTimeThenHidesOutsideTheBootScene) {
             EXPECT_NEAR(times[i] - times[0], i * screen.chunkTime, 1.5f / 60) << i;
         }
         EXPECT_EQ(panel_->activeSelf(), c.staysShown);
-        TearDown();
     }
 }
 
@@ -104,7 +97,7 @@ TEST_F(LoadingPanel, SpinnerTurnsClockwiseAndIsOptional) {
     panel_->wakeTree();
     LoadingScreen& still = makePanel(false);
     panel_->wakeTree();
-    for (int f = 0; f < 61; ++f) app_.frame(1 / 60.0f);
+    for (int f = 0; f < 61; ++f) app_->frame(1 / 60.0f);
     EXPECT_NEAR(spinner.localRotation(), -200, 200.0f / 60 + 0.01f);
     EXPECT_FLOAT_EQ(still.loadingImage->fillAmount(), 0.3f);  // the seventh step, at 0.9 s
 }
@@ -114,7 +107,7 @@ TEST_F(LoadingPanel, StoreRequestFinishingInTheBootSceneIsConsumedWithoutAStoreP
     prefs_->setString("Required_Panel_Key", "Store");
     makePanel(false).chunkCount = 2;
     panel_->wakeTree();
-    for (int f = 0; f < 60 * 4.6; ++f) app_.frame(1 / 60.0f);  // three waits of 1.5 s
+    for (int f = 0; f < 60 * 4.6; ++f) app_->frame(1 / 60.0f);  // three waits of 1.5 s
     EXPECT_EQ(prefs_->getString("Required_Panel_Key", ""), "Home");
     EXPECT_TRUE(panel_->activeSelf());
 }
@@ -125,31 +118,23 @@ TEST_F(LoadingPanel, LoadingoffHidesItsObjectTwoSecondsAfterEachShowing) {
     note->addComponent<Loadingoff>();
     note->wakeTree();
     for (int round = 0; round < 2; ++round) {
-        for (int f = 0; f < 115; ++f) app_.frame(1 / 60.0f);
+        for (int f = 0; f < 115; ++f) app_->frame(1 / 60.0f);
         EXPECT_TRUE(note->activeSelf()) << round;
-        for (int f = 0; f < 10; ++f) app_.frame(1 / 60.0f);
+        for (int f = 0; f < 10; ++f) app_->frame(1 / 60.0f);
         EXPECT_FALSE(note->activeSelf()) << round;
         note->setActive(true);
     }
 }
 
 // The program as it starts: no scene named, so the boot scene.
-class BootFlow : public ::testing::Test {
+class BootFlow : public HeadlessMission {
 protected:
     void SetUp() override {
         Options o;
         o.headless = true;
-        o.dataDir = dir_.string();
+        o.dataDir = dataDir().string();
         if (!replay_.empty()) o.replay = replay_;
-        Log::clear();
         runner_ = std::make_unique<Runner>(o);
-    }
-    void TearDown() override {
-        runner_.reset();
-        fs::remove_all(dir_);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) runner_->frame(1 / 60.0f);
     }
     static std::string activeScene() { return Application::current().scenes().activeScene()->name(); }
     static bool shown(const char* path) {
@@ -157,9 +142,7 @@ protected:
         return o && o->activeInHierarchy();
     }
 
-    fs::path dir_ = tempDir("boot");
     std::string replay_;
-    std::unique_ptr<Runner> runner_;
 };
 
 TEST_F(BootFlow, BootSceneLoadsTheMenusAfterFourSecondsAndEatsAPendingStoreRequest) {

@@ -38,6 +38,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteRenderer.h"
 #include "platform/ui/Text.h"
+#include "tests/HeadlessMission.h"
 
 namespace fs = std::filesystem;
 using namespace sluice;
@@ -62,21 +63,13 @@ const Kind kThemes{"themes", "StoreTabEnvironments", "StoreEnv", "UnlockedEnvs",
 
 // A menus scene holding a canvas with the main menu's coin label and the store panel, with
 // the haptics service for the click feedback.
-class Store : public ::testing::Test {
+class Store : public HeadlessMission {
 protected:
     void SetUp() override {
-        Log::setEcho(false);
-        Log::clear();
-        dir_ = fs::temp_directory_path() / ("sluice_store_" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        prefs_ = std::make_unique<Prefs>(dir_);
-        Prefs::setInstance(prefs_.get());
-        prefs().setInt("MissionStarted", 1);  // the menu's first run is not what is tested here
-        app_ = std::make_unique<Application>();
-        app_->setPrefs(prefs_.get());
+        HeadlessMission::openStore().setInt("MissionStarted", 1);  // the menu's first run is not what is tested here
+        startApp();
         events_ = &app_->addModule(std::make_unique<EventSystem>());
         app_->addModule(std::make_unique<TweenManager>());
-        DataLoader::install(app_->scenes());
         app_->scenes().setLoader([](const std::string& name, int index) {
             auto scene = std::make_unique<Scene>(name, index);
             auto canvas = std::make_unique<SceneObject>("Canvas");
@@ -95,22 +88,12 @@ protected:
             return scene;
         });
     }
-    void TearDown() override {
-        app_.reset();
-        Prefs::setInstance(nullptr);
-        prefs_.reset();
-        Time::setTimeScale(1);
-        fs::remove_all(dir_);
-    }
 
     void loadMenus() {
         app_->scenes().loadSceneNow("Menus_Scene");
         manager_ = Store_Manager::instance;
         ASSERT_NE(manager_, nullptr);
         run(0.05f);
-    }
-    void run(float seconds) {
-        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60)); ++i) app_->frame(1 / 60.0f);
     }
     // A finger tap in the middle of the object, as a player makes it.
     void tap(const std::string& name) {
@@ -132,7 +115,6 @@ protected:
         run(0.8f);
     }
     SceneObject* find(const std::string& name) const { return app_->scenes().findObject(name); }
-    Prefs& prefs() { return *prefs_; }
     // What the explicit saves put on disk so far (the frame end writes the rest).
     std::string onDisk() const {
         std::ifstream in(dir_ / "prefs.json");
@@ -154,9 +136,6 @@ protected:
     bool purchasePopupOpen() const { return shown(&manager_->purchasePopupCanvasGroup->object()); }
     bool notEnoughPopupOpen() const { return shown(manager_->parentObj) && shown(manager_->notEnoughCoinsPanel); }
 
-    fs::path dir_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Application> app_;
     EventSystem* events_ = nullptr;
     Store_Manager* manager_ = nullptr;
 };
@@ -419,20 +398,17 @@ TEST_F(Store, TheCloseButtonSlidesTheStoreAwayOnItsCoinsTab) {
 }
 
 // The play scene's own loading, after the store's purchase.
-class StoreToPlay : public ::testing::TestWithParam<const Kind*> {};
+class StoreToPlay : public HeadlessMission, public ::testing::WithParamInterface<const Kind*> {};
 
 INSTANTIATE_TEST_SUITE_P(Items, StoreToPlay, ::testing::Values(&kBackdrops, &kThemes),
                          [](const auto& info) { return std::string(info.param->name); });
 
 TEST_P(StoreToPlay, TheItemBoughtIsWhatTheNextMissionShows) {
     const Kind& kind = *GetParam();
-    fs::path dir = fs::temp_directory_path() / ("sluice_store_play_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    Log::setEcho(false);
     Options o;
     o.headless = true;
     o.mission = 1;
-    o.dataDir = dir.string();
+    o.dataDir = dataDir().string();
     {
         Runner runner(o);
         runner.prefs().setInt("MissionStarted", 1);
@@ -457,7 +433,6 @@ TEST_P(StoreToPlay, TheItemBoughtIsWhatTheNextMissionShows) {
         ASSERT_TRUE(shownBy);
         EXPECT_EQ(shownBy->sprite(), picture);
     }
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -45,7 +45,6 @@ class TweenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setEcho(false);
-        Log::clear();
         tweens = &app.addModule(std::make_unique<TweenManager>());
         scene = &app.scenes().createScene("Test");
         obj = add("Panel");

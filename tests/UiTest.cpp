@@ -78,7 +78,6 @@ class UiTest : public ::testing::Test {
 protected:
     UiTest() {
         Log::setEcho(false);
-        Log::clear();
         events = &app.addModule(std::make_unique<EventSystem>());
         scene = &app.scenes().createScene("T");
     }

@@ -7,6 +7,7 @@
 
 #include "platform/data/DataError.h"
 #include "platform/data/JsonFile.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Prefs.h"
 #include "platform/engine/Resources.h"
 
@@ -18,10 +19,7 @@ struct Cached {
     std::filesystem::path root;
     std::unique_ptr<ProjectFile> file;
 };
-Cached& cached() {
-    static Cached c;
-    return c;
-}
+Cached& cached() { return EngineContext::current().state<Cached>(); }
 
 std::vector<std::string> names(const nlohmann::json& j, const char* key, const std::string& display) {
     std::vector<std::string> out;

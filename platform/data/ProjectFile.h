@@ -17,7 +17,8 @@ class Prefs;
 /// them to Layers.
 class ProjectFile final {
 public:
-    /// The project file of the current resource root, read once (again when the root changes).
+    /// The project file of the current resource root, read once per engine context (again when
+    /// the root changes).
     /// Throws DataError when it is missing or malformed. Gives Layers this file's table unless
     /// it holds one set by code.
     static const ProjectFile& current();

@@ -5,15 +5,13 @@
 #include "platform/data/TemplateAsset.h"
 #include "platform/data/TreeBuilder.h"
 #include "platform/data/TreeCompiler.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/SceneObject.h"
 
 namespace sluice {
 
-TemplateLibrary& TemplateLibrary::instance() {
-    static TemplateLibrary lib;
-    return lib;
-}
+TemplateLibrary& TemplateLibrary::instance() { return EngineContext::current().state<TemplateLibrary>(); }
 
 std::string TemplateLibrary::key(const std::string& path) {
     std::string k = path;

@@ -13,10 +13,13 @@ namespace sluice {
 class TemplateAsset;
 
 /// The loaded templates of the resource folder, each parsed, compiled and checked once. Also
-/// knows which sprites and sounds exist. Cleared when the resource root changes.
+/// knows which sprites and sounds exist. Cleared when the resource root changes. One per engine
+/// context: instance() is the current context's.
 class TemplateLibrary final {
 public:
     static TemplateLibrary& instance();
+    /// For the engine context; the game uses instance().
+    TemplateLibrary() = default;
 
     /// A template by resource path ("Templates/Coin"); throws DataError when it is missing or bad.
     TemplateRef load(const std::string& path);
@@ -48,7 +51,6 @@ public:
     void clear();
 
 private:
-    TemplateLibrary() = default;
     void checkRoot();
     void begin();
     void end(bool ok);

@@ -3,10 +3,15 @@
 #include <charconv>
 #include <ctime>
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 
 namespace {
-std::optional<Calendar::Date> fixedDate;
+struct FixedDate {
+    std::optional<Calendar::Date> date;
+};
+std::optional<Calendar::Date>& fixedDate() { return EngineContext::current().state<FixedDate>().date; }
 
 bool number(std::string_view text, int& out) {
     if (text.empty()) return false;
@@ -18,16 +23,16 @@ bool number(std::string_view text, int& out) {
 }  // namespace
 
 Calendar::Date Calendar::today() {
-    if (fixedDate) return *fixedDate;
+    if (const auto& fixed = fixedDate()) return *fixed;
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
-void Calendar::setOverride(std::optional<Date> date) { fixedDate = date; }
+void Calendar::setOverride(std::optional<Date> date) { fixedDate() = date; }
 
-bool Calendar::overridden() { return fixedDate.has_value(); }
+bool Calendar::overridden() { return fixedDate().has_value(); }
 
 int Calendar::daysInMonth(int year, int month) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};

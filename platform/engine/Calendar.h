@@ -4,7 +4,8 @@
 
 namespace sluice {
 
-/// Today's date on the device's local clock, or a fixed date that tests and replays set.
+/// Today's date on the device's local clock, or a fixed date that tests and replays set (kept by
+/// the engine context, so it goes with the run that fixed it).
 class Calendar final {
 public:
     struct Date {

@@ -4,19 +4,21 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace sluice {
 namespace {
-bool g_reachable = true;
-std::function<void(const std::string&)>& opener() {
-    static std::function<void(const std::string&)> f;
-    return f;
-}
+struct DeviceState {
+    bool reachable = true;
+    std::function<void(const std::string&)> opener;
+};
+DeviceState& st() { return EngineContext::current().state<DeviceState>(); }
+std::function<void(const std::string&)>& opener() { return st().opener; }
 }  // namespace
 
-bool Device::networkReachable() { return g_reachable; }
-void Device::setNetworkReachable(bool reachable) { g_reachable = reachable; }
+bool Device::networkReachable() { return st().reachable; }
+void Device::setNetworkReachable(bool reachable) { st().reachable = reachable; }
 void Device::setUrlOpener(std::function<void(const std::string&)> o) { opener() = std::move(o); }
 bool Device::isWebAddress(const std::string& url) {
     auto starts = [&](std::string_view scheme) {

@@ -4,7 +4,8 @@
 
 namespace sluice {
 
-/// What the game asks of the device: network reachability and opening a web address.
+/// What the game asks of the device: network reachability and opening a web address. Both
+/// belong to the engine context: reachable and no opener in a fresh one.
 class Device final {
 public:
     /// From the settings and `--offline`.

@@ -1,5 +1,7 @@
 #include "platform/engine/Input.h"
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 namespace {
 struct PointerState {
@@ -10,10 +12,7 @@ struct PointerState {
     bool downSeen = false, upSeen = false, heldNow = false;
     Vec2 latest;
 };
-PointerState& st() {
-    static PointerState s;
-    return s;
-}
+PointerState& st() { return EngineContext::current().state<PointerState>(); }
 }  // namespace
 
 bool Input::pressedThisFrame() { return st().pressed; }

@@ -4,18 +4,18 @@
 #include <cstdio>
 #include <map>
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 namespace {
 struct LogState {
     std::vector<std::string> lines;
     std::map<int, Log::Sink> sinks;
     int nextSink = 1;
-    bool echo = true;
 };
-LogState& state() {
-    static LogState s;
-    return s;
-}
+LogState& state() { return EngineContext::current().state<LogState>(); }
+// Standard output is the process's, not a run's.
+bool g_echo = true;
 }  // namespace
 
 void Log::write(std::string_view line) {
@@ -23,7 +23,7 @@ void Log::write(std::string_view line) {
     // Dropping the older half at once keeps each write cheap on average.
     if (s.lines.size() >= 2 * kTail) s.lines.erase(s.lines.begin(), s.lines.end() - (kTail - 1));
     s.lines.emplace_back(line);
-    if (s.echo) {
+    if (g_echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
@@ -33,7 +33,7 @@ void Log::write(std::string_view line) {
 
 const std::vector<std::string>& Log::lines() { return state().lines; }
 void Log::clear() { state().lines.clear(); }
-void Log::setEcho(bool on) { state().echo = on; }
+void Log::setEcho(bool on) { g_echo = on; }
 int Log::addSink(Sink sink) {
     auto& s = state();
     s.sinks[s.nextSink] = std::move(sink);

@@ -9,7 +9,8 @@ namespace sluice {
 
 /// The game's log: plain lines, written to standard output as they come, with the newest kept in
 /// memory for tests. Every line is also handed to the sinks (a log file, a test's capture), which
-/// hold the whole run.
+/// hold the whole run. The lines and the sinks belong to the engine context, so a run's log starts
+/// empty and its sinks go with it; the echo to standard output is the process's.
 class Log final {
 public:
     using Sink = std::function<void(std::string_view line)>;
@@ -25,7 +26,7 @@ public:
     static const std::vector<std::string>& lines();
     static void clear();
 
-    /// Standard output on or off (tests keep it quiet).
+    /// Standard output on or off for the whole process (tests and the level tools keep it quiet).
     static void setEcho(bool on);
     /// Adds a sink; returns its id for removeSink.
     static int addSink(Sink sink);

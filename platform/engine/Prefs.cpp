@@ -1,5 +1,6 @@
 #include "platform/engine/Prefs.h"
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/RegularFile.h"
 
@@ -22,7 +23,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-Prefs* g_instance = nullptr;
+struct TheStore {
+    Prefs* instance = nullptr;
+};
+Prefs*& storeInUse() { return EngineContext::current().state<TheStore>().instance; }
 
 std::string errnoText(int err) { return std::error_code(err, std::generic_category()).message(); }
 
@@ -181,7 +185,7 @@ Prefs::Prefs(std::filesystem::path dataDir)
 }
 
 Prefs::~Prefs() {
-    if (g_instance == this) g_instance = nullptr;
+    if (storeInUse() == this) storeInUse() = nullptr;
     try {
         if (dirty_) write();
     } catch (...) {
@@ -319,10 +323,11 @@ void Prefs::write() {
 }
 
 Prefs& Prefs::instance() {
-    if (g_instance == nullptr) throw std::logic_error("Prefs::instance() used before setInstance()");
-    return *g_instance;
+    Prefs* p = storeInUse();
+    if (p == nullptr) throw std::logic_error("Prefs::instance() used before setInstance()");
+    return *p;
 }
 
-void Prefs::setInstance(Prefs* p) { g_instance = p; }
+void Prefs::setInstance(Prefs* p) { storeInUse() = p; }
 
 }  // namespace sluice

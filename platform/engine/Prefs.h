@@ -15,7 +15,8 @@ public:
     /// Opens (or creates on first write) the store file `<dataDir>/prefs.json`.
     /// Never throws for a missing, unreadable or corrupt file; it says what happened in the log.
     explicit Prefs(std::filesystem::path dataDir);
-    /// Writes what the last frame left unsaved; clears instance() if it points here.
+    /// Writes what the last frame left unsaved; clears instance() if it points here (in the
+    /// current engine context, so a store goes before the context it was set in).
     ~Prefs();
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
@@ -39,8 +40,8 @@ public:
 
     const std::filesystem::path& filePath() const;
 
-    /// The process-wide store the game uses: the Runner sets it when it opens the player's store
-    /// and clears it when it goes (tests set their own).
+    /// The store the game uses, kept by the engine context: the Runner sets it when it opens the
+    /// player's store, and it is gone with the Runner's context (tests set their own).
     /// Throws std::logic_error if none is set.
     static Prefs& instance();
     /// Not owning; nullptr clears it.

@@ -1,11 +1,13 @@
 #include "platform/engine/Random.h"
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 namespace {
-std::mt19937& gen() {
-    static std::mt19937 g(12345u);
-    return g;
-}
+struct Source {
+    std::mt19937 gen{12345u};
+};
+std::mt19937& gen() { return EngineContext::current().state<Source>().gen; }
 // The standard distributions differ between library versions; our own mapping keeps replays
 // identical everywhere.
 double unit() { return gen()() / 4294967295.0; }

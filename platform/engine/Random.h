@@ -4,7 +4,8 @@
 
 namespace sluice {
 
-/// The game's one uniform random source. Seeded at start-up (`--seed`), so headless runs repeat.
+/// The game's one uniform random source, one per engine context. Seeded at start-up (`--seed`),
+/// so headless runs repeat; a context that nobody seeds starts from the same fixed seed.
 class Random final {
 public:
     static void seed(std::uint32_t s);

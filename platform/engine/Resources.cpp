@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace sluice {
@@ -17,10 +18,7 @@ struct ResourceHooks {
     Resources::TemplateLoader loader;
     Resources::TemplateBuilder builder;
 };
-ResourceHooks& hooks() {
-    static ResourceHooks h;
-    return h;
-}
+ResourceHooks& hooks() { return EngineContext::current().state<ResourceHooks>(); }
 }  // namespace
 
 const std::filesystem::path& Resources::root() { return hooks().root; }

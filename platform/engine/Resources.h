@@ -13,7 +13,8 @@ namespace sluice {
 class SceneObject;
 
 /// The resource folder (scenes, templates, sprites, sounds) and template instantiation.
-/// The data loader plugs in how templates are read and built.
+/// The data loader plugs in how templates are read and built. The folder and the hooks belong to
+/// the engine context; a fresh one has the game's own resource folder and no hooks.
 class Resources final {
 public:
     using TemplateLoader = std::function<TemplateRef(const std::string& path)>;

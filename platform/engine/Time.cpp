@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 namespace {
 struct Clock {
@@ -14,10 +16,7 @@ struct Clock {
     float maxDelta = 0.1f;
     int targetFps = 60;
 };
-Clock& clock() {
-    static Clock c;
-    return c;
-}
+Clock& clock() { return EngineContext::current().state<Clock>(); }
 }  // namespace
 
 float Time::time() { return static_cast<float>(clock().time); }

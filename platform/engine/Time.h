@@ -2,7 +2,7 @@
 
 namespace sluice {
 
-/// The game's clocks. One set per process; the Application advances them once a frame.
+/// The game's clocks. One set per engine context; the Application advances them once a frame.
 /// Scaled time stops at time scale 0; unscaled time always runs.
 class Time final {
 public:

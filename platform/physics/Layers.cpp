@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/data/ProjectFile.h"
+#include "platform/engine/EngineContext.h"
 
 namespace sluice {
 namespace {
@@ -19,10 +20,7 @@ struct Table {
     unsigned version = 0;
 };
 
-Table& table() {
-    static Table t;
-    return t;
-}
+Table& table() { return EngineContext::current().state<Table>(); }
 
 const Table& ready() {
     Layers::ensureLoaded();

@@ -9,12 +9,13 @@
 namespace sluice {
 
 /// The collision layers of the project (resources/project.json: "layers", index = number, at most
-/// 32) and the process-wide matrix of which layer pairs collide ("layerCollisions", applied in
+/// 32) and the matrix of which layer pairs collide ("layerCollisions", applied in
 /// order over an all-colliding default, "*" = every layer). Usable before any physics world
 /// exists: the first look-up has the data loader read the project file under Resources::root()
 /// (ProjectFile, which checks it and hands the table over).
-/// The matrix belongs to the process: it outlives scene loads and physics worlds. Change it at run
-/// time through PhysicsWorld::setLayerCollision so existing contacts follow.
+/// The table belongs to the engine context: it outlives scene loads and physics worlds and goes
+/// with the run. Change it at run time through PhysicsWorld::setLayerCollision so existing
+/// contacts follow.
 class Layers final {
 public:
     static constexpr int kMaxLayers = 32;

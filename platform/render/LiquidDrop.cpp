@@ -1,6 +1,15 @@
 #include "platform/render/LiquidDrop.h"
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
+namespace {
+// Each run numbers its drops from the same start, so its pictures do not depend on what ran
+// before it in the process.
+struct DropSeeds {
+    std::uint32_t next = 0x9e3779b9u;
+};
+}  // namespace
 
 SLUICE_DESCRIBE(LiquidDrop) {
     d.enumField("style", &LiquidDrop::style,
@@ -11,7 +20,7 @@ SLUICE_DESCRIBE(LiquidDrop) {
 
 LiquidDrop::LiquidDrop() {
     // Spread the seeds so that neighbours made one after another look different.
-    static std::uint32_t next = 0x9e3779b9u;
+    std::uint32_t& next = EngineContext::current().state<DropSeeds>().next;
     next = next * 1664525u + 1013904223u;
     seed_ = next;
 }

@@ -368,19 +368,4 @@ void UiPainter::drawText(const Text& text, const RectTransform::Frame& frame) {
                   bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
 }
 
-void UiPainter::drawToast(const std::string& message, float alpha) {
-    if (message.empty() || alpha <= 0) return;
-    TextCache::Style style;
-    style.px = 40;
-    style.wrapWidth = 860;
-    TextImage img = texts_.get(message, style);
-    if (!img) return;
-    float padX = 48, padY = 26;
-    float w = img.w + 2 * padX, h = img.h + 2 * padY;
-    float x = (Input::kScreenWidth - w) * 0.5f, y = Input::kScreenHeight - 260 - h * 0.5f;
-    painter_.fillRoundedRect(x, y, w, h, std::min(h * 0.5f, 60.0f), {0.08f, 0.09f, 0.11f, 0.88f * alpha});
-    painter_.texture(img.texture, nullptr, x + padX, y + padY, static_cast<float>(img.w), static_cast<float>(img.h), 0, {0, 0},
-                     false, false, {1, 1, 1, alpha});
-}
-
 }  // namespace sluice

@@ -1,7 +1,6 @@
 #pragma once
 #include <SDL.h>
 
-#include <string>
 #include <vector>
 
 #include "platform/ui/RectTransform.h"
@@ -19,7 +18,7 @@ class WorldPainter;
 
 /// Draws the UI in the EventSystem's drawing order: Images (simple, nine-sliced, filled
 /// horizontally, vertically or round), Texts and screen-space particles, turned and scaled with
-/// their rects, tinted by colour, button state and group alpha. Also the toast.
+/// their rects, tinted by colour, button state and group alpha.
 class UiPainter final {
 public:
     UiPainter(Painter& painter, Sprites& sprites, TextCache& texts, WorldPainter& world)
@@ -36,8 +35,6 @@ public:
     void drawObject(const SceneObject& o);
     void drawImage(const Image& image, const RectTransform::Frame& frame);
     void drawText(const Text& text, const RectTransform::Frame& frame);
-    /// A rounded dark pill near the bottom with the message in white; `alpha` fades it.
-    void drawToast(const std::string& message, float alpha);
 
     /// Triangles of the last fill built (tests).
     const std::vector<SDL_Vertex>& lastFill() const { return verts_; }

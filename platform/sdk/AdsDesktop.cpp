@@ -10,7 +10,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Overlays.h"
 #include "platform/sdk/MainThreadQueue.h"
 
 namespace sluice {
@@ -26,7 +26,7 @@ const Color kDark = Color::rgb(24, 26, 32);
 
 int idx(AdFormat f) { return static_cast<int>(f); }
 
-void drawClose(const ServiceOverlayPainter& p) {
+void drawClose(const OverlayPainter& p) {
     p.fill(AdsDesktop::kCloseButton, Color::rgb(60, 60, 60, 230));
     p.frame(AdsDesktop::kCloseButton, Color::white(), 4);
     p.label(AdsDesktop::kCloseButton, "X", 64, Color::white(), true);
@@ -36,13 +36,13 @@ void drawClose(const ServiceOverlayPainter& p) {
 AdsDesktop::AdsDesktop(ServicesSettings::AdsPart settings) : settings_(std::move(settings)) {}
 
 AdsDesktop::~AdsDesktop() {
-    if (Renderer* r = Renderer::current())
-        for (auto& id : overlayIds_) r->removeOverlay(id);
+    if (Overlays* o = Overlays::current())
+        for (auto& id : overlayIds_) o->remove(id);
 }
 
 bool AdsDesktop::headless() {
-    Renderer* r = Renderer::current();
-    return !r || r->headless();
+    Overlays* o = Overlays::current();
+    return !o || o->headless();
 }
 
 void AdsDesktop::initialize(std::function<void()> done) {
@@ -239,12 +239,12 @@ void AdsDesktop::update() {
 }
 
 void AdsDesktop::refreshOverlays() {
-    Renderer* r = Renderer::current();
-    if (!r) return;
-    for (auto& id : overlayIds_) r->removeOverlay(id);
+    Overlays* overlays = Overlays::current();
+    if (!overlays) return;
+    for (auto& id : overlayIds_) overlays->remove(id);
     overlayIds_.clear();
-    auto add = [&](const char* id, Renderer::Overlay draw, bool coversScreen = false) {
-        r->addOverlay(id, std::move(draw), coversScreen);
+    auto add = [&](const char* id, Overlays::Draw draw, bool coversScreen = false) {
+        overlays->add(id, std::move(draw), coversScreen);
         overlayIds_.push_back(id);
     };
 
@@ -255,8 +255,7 @@ void AdsDesktop::refreshOverlays() {
             float ht = ad.size.height > 0 ? ad.size.height : kBannerHeight;
             float y = ad.position == AdPosition::Top ? 0 : ad.position == AdPosition::Center ? (Input::kScreenHeight - ht) / 2
                                                                                               : Input::kScreenHeight - ht;
-            add(kBannerOverlay, [strip = ServiceOverlayPainter::Box{(Input::kScreenWidth - w) / 2, y, w, ht}](SDL_Renderer* sdl, float scale) {
-                ServiceOverlayPainter p(sdl, scale);
+            add(kBannerOverlay, [strip = OverlayPainter::Box{(Input::kScreenWidth - w) / 2, y, w, ht}](const OverlayPainter& p) {
                 p.fill(strip, Color::rgb(250, 250, 250));
                 p.frame(strip, kTestAdYellow, 6);
                 p.label(strip, "TEST AD  -  banner", 44, Color::rgb(30, 30, 30), true);
@@ -266,8 +265,7 @@ void AdsDesktop::refreshOverlays() {
             if (ad.position == AdPosition::Top) b.y = 0;
             if (ad.position == AdPosition::Bottom) b.y = Input::kScreenHeight - b.h;
             std::string caption = "native ad (" + (ad.templateId.empty() ? std::string("medium") : ad.templateId) + ")";
-            add(kNativeOverlay, [b, caption](SDL_Renderer* sdl, float scale) {
-                ServiceOverlayPainter p(sdl, scale);
+            add(kNativeOverlay, [b, caption](const OverlayPainter& p) {
                 p.fill(b, Color::rgb(250, 250, 250));
                 p.frame(b, kTestAdYellow, 8);
                 p.label({b.x, b.y + 40, b.w, 90}, "TEST AD", 72, Color::rgb(30, 30, 30), true);
@@ -279,9 +277,8 @@ void AdsDesktop::refreshOverlays() {
         }
     }
     if (showing_) {
-        add(kFullScreenOverlay, [this](SDL_Renderer* sdl, float scale) {
+        add(kFullScreenOverlay, [this](const OverlayPainter& p) {
             if (!showing_) return;
-            ServiceOverlayPainter p(sdl, scale);
             p.fill({0, 0, Input::kScreenWidth, Input::kScreenHeight}, kDark);
             p.fill({140, 620, 800, 260}, kTestAdYellow);
             p.label({140, 620, 800, 260}, "TEST AD", 130, Color::rgb(20, 20, 20), true);
@@ -294,8 +291,7 @@ void AdsDesktop::refreshOverlays() {
         }, true);
     }
     if (inspector_) {
-        add(kInspectorOverlay, [this](SDL_Renderer* sdl, float scale) {
-            ServiceOverlayPainter p(sdl, scale);
+        add(kInspectorOverlay, [this](const OverlayPainter& p) {
             p.fill({40, 20, 1000, 1200}, Color::rgb(10, 10, 10, 220));
             p.label({40, 40, 880, 100}, "Ad inspector (test ads)", 52, kTestAdYellow, true);
             float y = 180;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/sdk/Ads.h"
-#include "platform/sdk/ServiceOverlayPainter.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/sdk/ServiceTimers.h"
 #include "platform/sdk/ServicesSettings.h"
 
@@ -19,10 +19,10 @@ namespace sluice {
 class AdsDesktop final : public Ads {
 public:
     /// The close button of a full-screen ad and of the inspector, virtual screen px.
-    static constexpr ServiceOverlayPainter::Box kCloseButton{930, 40, 110, 110};
+    static constexpr OverlayPainter::Box kCloseButton{930, 40, 110, 110};
     static constexpr float kBannerHeight = 170;
     /// The "medium" native template, centred.
-    static constexpr ServiceOverlayPainter::Box kNativeBox{90, 560, 900, 800};
+    static constexpr OverlayPainter::Box kNativeBox{90, 560, 900, 800};
 
     explicit AdsDesktop(ServicesSettings::AdsPart settings);
     ~AdsDesktop() override;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
@@ -13,10 +14,7 @@ struct AnalyticsState {
     std::filesystem::path dir;
     Analytics::Backend backend;
 };
-AnalyticsState& st() {
-    static AnalyticsState s;
-    return s;
-}
+AnalyticsState& st() { return EngineContext::current().state<AnalyticsState>(); }
 }  // namespace
 
 void Analytics::setDataDir(std::filesystem::path dir) { st().dir = std::move(dir); }

@@ -7,7 +7,8 @@ namespace sluice {
 
 /// Named game events without parameters. The desktop stand-in writes each event to the log
 /// ("Analytics: <name>") and appends {"event": name, "frame": n} to analytics.jsonl in the data
-/// directory; a phone build puts the real service's adapter behind `setBackend`.
+/// directory; a phone build puts the real service's adapter behind `setBackend`. The folder and
+/// the backend belong to the engine context.
 class Analytics final {
 public:
     using Backend = std::function<void(const std::string& name)>;

@@ -8,7 +8,7 @@
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
-#include "platform/render/Renderer.h"
+#include "platform/render/Overlays.h"
 #include "platform/sdk/MainThreadQueue.h"
 
 namespace sluice {
@@ -16,15 +16,15 @@ namespace {
 constexpr const char* kFormOverlay = "consent.form";
 
 bool headless() {
-    Renderer* r = Renderer::current();
-    return !r || r->headless();
+    Overlays* o = Overlays::current();
+    return !o || o->headless();
 }
 }  // namespace
 
 ConsentDesktop::ConsentDesktop(ServicesSettings::ConsentPart settings) : settings_(std::move(settings)) {}
 
 ConsentDesktop::~ConsentDesktop() {
-    if (Renderer* r = Renderer::current()) r->removeOverlay(kFormOverlay);
+    if (Overlays* o = Overlays::current()) o->remove(kFormOverlay);
 }
 
 void ConsentDesktop::requestInfoUpdate(RequestParameters params, Done done) {
@@ -67,9 +67,8 @@ void ConsentDesktop::showForm(Form form, Done done) {
     loaded_.erase(std::find(loaded_.begin(), loaded_.end(), form));
     showing_ = std::move(done);
     Log::write("Consent: form shown");
-    if (Renderer* r = Renderer::current())
-        r->addOverlay(kFormOverlay, [](SDL_Renderer* sdl, float scale) {
-            ServiceOverlayPainter p(sdl, scale);
+    if (Overlays* o = Overlays::current())
+        o->add(kFormOverlay, [](const OverlayPainter& p) {
             p.fill({0, 0, Input::kScreenWidth, Input::kScreenHeight}, Color::rgb(0, 0, 0, 170));
             p.fill({80, 600, 920, 840}, Color::rgb(250, 250, 250));
             p.label({120, 640, 840, 110}, "TEST CONSENT FORM", 56, Color::rgb(30, 30, 30), true);
@@ -89,7 +88,7 @@ void ConsentDesktop::answer(bool consent) {
     consented_ = consent;
     status_ = Status::Obtained;
     Log::write(consent ? "Consent: given" : "Consent: refused");
-    if (Renderer* r = Renderer::current()) r->removeOverlay(kFormOverlay);
+    if (Overlays* o = Overlays::current()) o->remove(kFormOverlay);
     if (done) MainThreadQueue::post([done] { done(std::nullopt); });
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/sdk/Consent.h"
-#include "platform/sdk/ServiceOverlayPainter.h"
+#include "platform/render/OverlayPainter.h"
 #include "platform/sdk/ServiceTimers.h"
 #include "platform/sdk/ServicesSettings.h"
 
@@ -16,8 +16,8 @@ namespace sluice {
 /// with two buttons; headless it is answered by `consent.headlessAnswer` ("wait": by a tap).
 class ConsentDesktop final : public Consent {
 public:
-    static constexpr ServiceOverlayPainter::Box kConsentButton{140, 1020, 800, 150};
-    static constexpr ServiceOverlayPainter::Box kDeclineButton{140, 1220, 800, 150};
+    static constexpr OverlayPainter::Box kConsentButton{140, 1020, 800, 150};
+    static constexpr OverlayPainter::Box kDeclineButton{140, 1220, 800, 150};
 
     explicit ConsentDesktop(ServicesSettings::ConsentPart settings);
     ~ConsentDesktop() override;
