@@ -478,7 +478,7 @@ TEST_F(RenderTest, ImagesKeptAtOneSizeDrawTheSameFromTheirOwnCopies) {
     faded->setColor({1, 0.8f, 0.6f, 0.7f});
     auto first = draw();
     const std::size_t bytes = renderer->sprites().bytes();
-    Renderer::Surface later;
+    Window::Surface later;
     for (int i = 0; i < 4; ++i) later = draw();
     EXPECT_GT(renderer->sprites().bytes(), bytes) << "no copies were made";
     int differing = 0;
