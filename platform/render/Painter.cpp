@@ -35,7 +35,7 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     } else if (col.r == 0 && col.g == 0 && col.b == 0) {
         // Black at alpha a leaves (1 - a) of what is under it: the same as a multiply.
         Uint8 keep = static_cast<Uint8>(255 - col.a);
-        if (screen_ && !SDL_GetRenderTarget(sdl_)) {
+        if (byHand()) {
             darken(r, keep);
             return;
         }
@@ -220,6 +220,12 @@ void Painter::image(const SpriteImage& img, float x, float y, float w, float h, 
         copy(img.texture, img.pixels, img.pitch, run.rect, left + run.rect.x, top + run.rect.y, col, !(run.opaque && col.a == 255));
 }
 
+bool Painter::byHand() const {
+    // The sums below take the bytes of ARGB pixels in a little-endian machine's order.
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && screen_ && screen_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_GetRenderTarget(sdl_);
+}
+
 bool Painter::canKeepScreen() const { return screen_ && !SDL_GetRenderTarget(sdl_); }
 
 void Painter::keepScreen() {
@@ -257,7 +263,7 @@ void Painter::part(const SpriteImage& img, const SDL_Rect& src, float x, float y
 void Painter::copy(SDL_Texture* tex, const Uint8* pixels, int pitch, const SDL_Rect& src, int x, int y, SDL_Color col,
                    bool blend) {
     SDL_Rect dst{x, y, src.w, src.h};
-    if (blend && pixels && screen_ && !SDL_GetRenderTarget(sdl_) && !SDL_RenderIsClipEnabled(sdl_)) {
+    if (blend && pixels && byHand() && !SDL_RenderIsClipEnabled(sdl_)) {
         SDL_Rect view, all{0, 0, screen_->w, screen_->h}, r;
         SDL_RenderGetViewport(sdl_, &view);
         if (view.x == 0 && view.y == 0 && view.w == screen_->w && view.h == screen_->h) {

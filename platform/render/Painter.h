@@ -72,6 +72,8 @@ public:
 private:
     void draw(SDL_Texture* tex, bool opaque);
 
+    /// Whether the screen is a surface of ARGB pixels this painter may write itself.
+    bool byHand() const;
     void darken(const SDL_Rect& r, Uint8 keep);
     /// `src` of a texture unscaled at x, y, tinted, blended or not. Headless, a blended one with
     /// the texture's `pixels` at hand is done here, as SDL would do it but a few times quicker.
