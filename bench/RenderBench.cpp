@@ -2,7 +2,7 @@
 // lava), three characters, tiled walls and floor over a full-screen backdrop and environment, and
 // a full UI of about 40 images and 15 texts with a dim panel under a popup, the cover halfway
 // through its fade and the banner ad, at 1080 x 1920. Then every mission as the program plays it with
-// --profile, from its first frame to a while after its outcome panel opens.
+// --profile, from its first frame to a while after its outcome panel opens: every mission found.
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "app/FrameProfile.h"
 #include "app/Runner.h"
@@ -25,6 +25,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -32,6 +34,7 @@
 #include <unistd.h>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace sluice;
 
@@ -243,6 +246,7 @@ void heavyScene(benchmark::State& state, bool headless, bool present = false, vo
         else rig->renderer->drawFrame();
         rig->finish();
     }
+    state.counters["textures_MB"] = static_cast<double>(rig->renderer->textureBytes()) / (1 << 20);
 }
 
 void BM_HeavySceneHeadless(benchmark::State& state) { heavyScene(state, true); }
@@ -312,4 +316,17 @@ BENCHMARK(BM_HeavySceneWindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2
 BENCHMARK(BM_HeavySceneWindowPresented)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Liquids600Headless)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_Liquids600WindowRenderer)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_MissionDrawn)->DenseRange(1, 10)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Every mission there is ("Mission N.json"), in order; --benchmark_filter picks some.
+[[maybe_unused]] const int kMissionsRegistered = [] {
+    std::vector<int> missions;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(SLUICE_RESOURCE_DIR) / "Missions", ec)) {
+        const std::string name = f.path().filename().string();
+        int n = 0;
+        if (std::sscanf(name.c_str(), "Mission %d.json", &n) == 1 && name == "Mission " + std::to_string(n) + ".json") missions.push_back(n);
+    }
+    std::sort(missions.begin(), missions.end());
+    for (int n : missions)
+        benchmark::RegisterBenchmark("BM_MissionDrawn", BM_MissionDrawn)->Arg(n)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+    return static_cast<int>(missions.size());
+}();

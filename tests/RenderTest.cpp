@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -83,6 +84,11 @@ public:
         // Left half red, right half blue: shows which way a sprite is turned.
         writeFile(dir_ / "sprites/halves.svg",
                   R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="50" height="100" fill="#ff0000"/><rect x="50" width="50" height="100" fill="#0000ff"/></svg>)");
+        // Clear corners, see-through and solid parts and colours across it: what stretching mixes.
+        writeFile(dir_ / "sprites/glass.svg",
+                  R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="90"><defs><linearGradient id="g" x2="1" y2="1">)svg"
+                  R"svg(<stop offset="0" stop-color="#ff3010" stop-opacity="0.2"/><stop offset="1" stop-color="#1080ff"/></linearGradient></defs>)svg"
+                  R"svg(<rect x="4" y="4" width="112" height="82" rx="24" fill="url(#g)"/><circle cx="60" cy="45" r="18" fill="#fff060"/></svg>)svg");
         // Physics reads its layers from the project settings.
         std::error_code ec;
         fs::copy_file(old_ / "project.json", dir_ / "project.json", fs::copy_options::overwrite_existing, ec);
@@ -453,6 +459,33 @@ TEST_F(RenderTest, SlicedAndAspectKeepingImagesFillTheRightArea) {
         EXPECT_TRUE(near(at(s, 540 + p.x, 960 + p.y), Color::white())) << p.x << "," << p.y;
     EXPECT_TRUE(near(at(s, 540 + 250, 960), {0, 1, 0, 1}));
     EXPECT_TRUE(near(at(s, 540 + 250, 960 - 70), kBackground)) << "a 400 x 100 band only";
+}
+
+// A stretched image and a nine-patch box that keep their size get copies of their own made after
+// a few frames; the screen must not change by a pixel when they take over.
+TEST_F(RenderTest, ImagesKeptAtOneSizeDrawTheSameFromTheirOwnCopies) {
+    sprite("Back", {0, 0}, "halves", Color::white(), {10, 10});
+    Image* box = element(canvas(), "Box", {-200, 300}, {410.4f, 230.6f})->addComponent<Image>();
+    box->setSprite({"glass"});
+    box->setImageType(Image::Type::Sliced);
+    box->setSliceBorder(36);
+    Image* stretched = element(canvas(), "Stretched", {150, -250}, {333.3f, 150.7f})->addComponent<Image>();
+    stretched->setSprite({"glass"});
+    Image* faded = element(canvas(), "Faded", {100, 500}, {300.5f, 310.2f})->addComponent<Image>();
+    faded->setSprite({"glass"});
+    faded->setImageType(Image::Type::Sliced);
+    faded->setSliceBorder(40);
+    faded->setColor({1, 0.8f, 0.6f, 0.7f});
+    auto first = draw();
+    const std::size_t bytes = renderer->sprites().bytes();
+    Window::Surface later;
+    for (int i = 0; i < 4; ++i) later = draw();
+    EXPECT_GT(renderer->sprites().bytes(), bytes) << "no copies were made";
+    int differing = 0;
+    for (int y = 0; y < first->h; ++y)
+        differing += std::memcmp(static_cast<Uint8*>(first->pixels) + y * first->pitch, static_cast<Uint8*>(later->pixels) + y * later->pitch,
+                                 static_cast<std::size_t>(first->w) * 4) != 0;
+    EXPECT_EQ(differing, 0) << "rows that changed";
 }
 
 TEST_F(RenderTest, TextInksItsRectWhereItIsAligned) {

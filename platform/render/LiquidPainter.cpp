@@ -330,6 +330,8 @@ void LiquidPainter::drawWater(const std::vector<LiquidSample>& drops, float time
     flush();
     auto outline = [](Vec2, Vec2) { return rgba(22, 84, 170); };
     edgeBand([](Vec2, Vec2) { return 2.5f; }, outline, outline);
+    // The outline is solid: drawn by itself, without the blending the see-through rim needs.
+    flush();
     auto rim = [](Vec2, Vec2 in) { return withAlpha(rgba(196, 234, 255), smoothstep(0.25f, 0.75f, in.y)); };
     edgeBand([time](Vec2 p, Vec2) { return 6.0f + 2.5f * std::sin(p.x * 0.045f + time * 2.6f); }, rim, rim);
     for (auto& d : drops) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace sluice {
 namespace {
@@ -33,7 +35,7 @@ void Painter::fillRect(float x, float y, float w, float h, Color c) {
     } else if (col.r == 0 && col.g == 0 && col.b == 0) {
         // Black at alpha a leaves (1 - a) of what is under it: the same as a multiply.
         Uint8 keep = static_cast<Uint8>(255 - col.a);
-        if (screen_ && !SDL_GetRenderTarget(sdl_)) {
+        if (byHand()) {
             darken(r, keep);
             return;
         }
@@ -53,17 +55,37 @@ void Painter::darken(const SDL_Rect& rect, Uint8 keep) {
     // What is queued goes down first; then each colour channel times keep / 255, cut down, and
     // the alpha as it was, as SDL's multiply fill leaves them on the screen.
     SDL_RenderFlush(sdl_);
-    // Red and blue side by side in one word, then green: each product under 2^16 stays in its
-    // lane, and (x + 1 + (x >> 8)) >> 8 is x / 255 cut down for every product of two bytes.
-    const Uint32 k = keep;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        Uint32* p = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + y * screen_->pitch) + r.x;
-        for (int x = 0; x < r.w; ++x) {
-            Uint32 v = p[x];
-            Uint32 rb = (v & 0x00ff00ffu) * k, g = ((v >> 8) & 0xffu) * k;
-            rb = ((rb + 0x00010001u + ((rb >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
-            g = (g + 1 + (g >> 8)) >> 8;
-            p[x] = (v & 0xff000000u) | rb | g << 8;
+    darkenPixels(static_cast<Uint8*>(screen_->pixels) + r.y * screen_->pitch + r.x * 4, screen_->pitch, r.w, r.h,
+                 screen_->format->Ashift / 8, keep);
+}
+
+void Painter::darkenPixels(Uint8* first, int pitch, int w, int h, int alphaByte, Uint8 keep) {
+    // Four pixels at a time as eight 16-bit lanes, each the low and the high byte of a pair,
+    // which SSE2 and NEON both multiply in one instruction. (x + 1 + (x >> 8)) >> 8 is x / 255
+    // cut down for every product of two bytes, and a byte times 255 comes back as itself: the
+    // alpha bytes use 255.
+    using Lanes = Uint16 __attribute__((vector_size(16)));
+    auto mult = [&](int byte) -> Uint16 { return byte % 4 == alphaByte ? 255 : keep; };
+    Lanes kLo, kHi;
+    for (int j = 0; j < 8; ++j) {
+        kLo[j] = mult(2 * j);
+        kHi[j] = mult(2 * j + 1);
+    }
+    const int bytes = w * 4, whole = bytes / 16 * 16;
+    for (int y = 0; y < h; ++y) {
+        Uint8* row = first + static_cast<std::ptrdiff_t>(y) * pitch;
+        for (int x = 0; x < whole; x += 16) {
+            Lanes v;
+            std::memcpy(&v, row + x, 16);
+            Lanes lo = (v & 0xff) * kLo, hi = (v >> 8) * kHi;
+            lo = (lo + 1 + (lo >> 8)) >> 8;
+            hi = (hi + 1 + (hi >> 8)) >> 8;
+            v = lo | hi << 8;
+            std::memcpy(row + x, &v, 16);
+        }
+        for (int x = whole; x < bytes; ++x) {
+            unsigned v = row[x] * static_cast<unsigned>(mult(x));
+            row[x] = static_cast<Uint8>((v + 1 + (v >> 8)) >> 8);
         }
     }
 }
@@ -163,27 +185,189 @@ void Painter::texture(SDL_Texture* tex, const SDL_Rect* src, float x, float y, f
 void Painter::image(const SpriteImage& img, float x, float y, float w, float h, float degrees, SDL_FPoint pivot, bool flipX,
                     bool flipY, Color tint) {
     if (!img || tint.a <= 0) return;
-    bool ownSize = degrees == 0 && !flipX && !flipY && std::fabs(w - img.w) <= 1 && std::fabs(h - img.h) <= 1;
+    const bool upright = degrees == 0 && !flipX && !flipY;
+    const SDL_Color col = toSdl(tint);
+    if (img.fitted && upright && static_cast<int>(w) == img.fittedW && static_cast<int>(h) == img.fittedH) {
+        // Where the renderer would put the stretched texture: the box cut to whole pixels. On the
+        // screen only, where nothing of the stretch is cut off.
+        const int left = static_cast<int>(x), top = static_cast<int>(y);
+        SDL_Rect view;
+        SDL_RenderGetViewport(sdl_, &view);
+        if (x >= 0 && y >= 0 && left + img.fittedW <= view.w && top + img.fittedH <= view.h) {
+            if (!img.fittedRuns) {
+                copy(img.fitted, img.fittedPixels, img.fittedPitch, {0, 0, img.fittedW, img.fittedH}, left, top, col,
+                     !(img.fittedOpaque && col.a == 255));
+                return;
+            }
+            for (const SpriteRun& run : *img.fittedRuns)
+                copy(img.fitted, img.fittedPixels, img.fittedPitch, run.rect, left + run.rect.x, top + run.rect.y, col,
+                     !(run.opaque && col.a == 255));
+            return;
+        }
+    }
+    bool ownSize = upright && std::fabs(w - img.w) <= 1 && std::fabs(h - img.h) <= 1;
     if (!ownSize) {
         texture(img.texture, nullptr, x, y, w, h, degrees, pivot, flipX, flipY, tint, img.opaque);
         return;
     }
-    float left = std::round(x), top = std::round(y);
+    // Whole pixels, as the renderer cuts them.
+    const int left = static_cast<int>(std::round(x)), top = static_cast<int>(std::round(y));
     if (!img.runs) {
-        texture(img.texture, nullptr, left, top, static_cast<float>(img.w), static_cast<float>(img.h), 0, {0, 0}, false, false,
-                tint, img.opaque);
+        copy(img.texture, img.pixels, img.pitch, {0, 0, img.w, img.h}, left, top, col, !(img.opaque && col.a == 255));
         return;
     }
-    SDL_Color col = toSdl(tint);
-    SDL_SetTextureColorMod(img.texture, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(img.texture, col.a);
-    SDL_BlendMode last = SDL_BLENDMODE_INVALID;
-    for (const SpriteRun& run : *img.runs) {
-        SDL_BlendMode mode = run.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-        if (mode != last) SDL_SetTextureBlendMode(img.texture, last = mode);
-        SDL_FRect dst{left + run.rect.x, top + run.rect.y, static_cast<float>(run.rect.w), static_cast<float>(run.rect.h)};
-        SDL_RenderCopyF(sdl_, img.texture, &run.rect, &dst);
+    for (const SpriteRun& run : *img.runs)
+        copy(img.texture, img.pixels, img.pitch, run.rect, left + run.rect.x, top + run.rect.y, col, !(run.opaque && col.a == 255));
+}
+
+bool Painter::byHand() const {
+    // The sums below take the bytes of ARGB pixels in a little-endian machine's order.
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN && screen_ && screen_->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+           !SDL_GetRenderTarget(sdl_);
+}
+
+bool Painter::canKeepScreen() const { return screen_ && !SDL_GetRenderTarget(sdl_); }
+
+void Painter::keepScreen() {
+    if (!canKeepScreen()) return;
+    SDL_RenderFlush(sdl_);
+    if (!kept_) kept_ = SDL_CreateRGBSurfaceWithFormat(0, screen_->w, screen_->h, 32, screen_->format->format);
+    if (kept_) std::memcpy(kept_->pixels, screen_->pixels, static_cast<std::size_t>(screen_->pitch) * screen_->h);
+}
+
+bool Painter::putScreenBack() {
+    if (!kept_ || !canKeepScreen() || kept_->pitch != screen_->pitch || kept_->h != screen_->h) return false;
+    SDL_RenderFlush(sdl_);
+    std::memcpy(screen_->pixels, kept_->pixels, static_cast<std::size_t>(screen_->pitch) * screen_->h);
+    return true;
+}
+
+void Painter::dropKeptScreen() {
+    if (kept_) SDL_FreeSurface(kept_);
+    kept_ = nullptr;
+}
+
+void Painter::part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees,
+                   SDL_FPoint pivot, bool flipX, bool flipY, Color tint) {
+    if (!img || tint.a <= 0) return;
+    // On whole pixels; or cut to them as the software renderer cuts them, when it is the one.
+    const bool whole = (x == std::floor(x) && y == std::floor(y)) || img.pixels;
+    if (degrees == 0 && !flipX && !flipY && whole && static_cast<int>(w) == src.w && static_cast<int>(h) == src.h) {
+        SDL_Color col = toSdl(tint);
+        copy(img.texture, img.pixels, img.pitch, src, static_cast<int>(x), static_cast<int>(y), col, !(img.opaque && col.a == 255));
+        return;
     }
+    texture(img.texture, &src, x, y, w, h, degrees, pivot, flipX, flipY, tint, img.opaque);
+}
+
+void Painter::copy(SDL_Texture* tex, const Uint8* pixels, int pitch, const SDL_Rect& src, int x, int y, SDL_Color col,
+                   bool blend) {
+    SDL_Rect dst{x, y, src.w, src.h};
+    if (blend && pixels && byHand() && !SDL_RenderIsClipEnabled(sdl_)) {
+        SDL_Rect view, all{0, 0, screen_->w, screen_->h}, r;
+        SDL_RenderGetViewport(sdl_, &view);
+        if (view.x == 0 && view.y == 0 && view.w == screen_->w && view.h == screen_->h) {
+            if (!SDL_IntersectRect(&dst, &all, &r)) return;
+            // What is queued goes down first.
+            SDL_RenderFlush(sdl_);
+            const Uint8* from = pixels + static_cast<std::ptrdiff_t>(src.y + r.y - y) * pitch + (src.x + r.x - x) * 4;
+            Uint8* to = static_cast<Uint8*>(screen_->pixels) + static_cast<std::ptrdiff_t>(r.y) * screen_->pitch + r.x * 4;
+            if (col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255)
+                blendPixels(from, pitch, to, screen_->pitch, r.w, r.h);
+            else
+                blendTinted(from, pitch, to, screen_->pitch, r.w, r.h, col);
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_SetTextureBlendMode(tex, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(sdl_, tex, &src, &dst);
+}
+
+namespace {
+// Four ARGB pixels as eight 16-bit lanes, each the low and the high byte of a pair (blue and
+// green, red and alpha): SSE2 and NEON multiply them in one instruction.
+using Lanes = Uint16 __attribute__((vector_size(16)));
+using Quads = Uint32 __attribute__((vector_size(16)));
+template <class To, class From>
+To bits(From f) {
+    static_assert(sizeof(To) == sizeof(From));
+    To t;
+    std::memcpy(&t, &f, sizeof t);
+    return t;
+}
+// x / 255 cut down, for every product of two bytes.
+Lanes div255(Lanes v) { return (v + 1 + (v >> 8)) >> 8; }
+// The high lane of each pixel (alpha) set, the low one (green) clear.
+const Lanes kAlphaLanes = {0, 0xff, 0, 0xff, 0, 0xff, 0, 0xff};
+
+// Runs `four` over each row in groups of four pixels; the last few go through a padded copy.
+// Four clear source pixels leave the screen as it is; `plain`, four solid ones replace it.
+template <class Four>
+void eachFour(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, bool plain, Four four) {
+    for (int y = 0; y < h; ++y) {
+        const Uint8* s = src + static_cast<std::ptrdiff_t>(y) * srcPitch;
+        Uint8* d = dst + static_cast<std::ptrdiff_t>(y) * dstPitch;
+        int x = 0;
+        for (; x + 4 <= w; x += 4) {
+            Quads sv, dv;
+            std::memcpy(&sv, s + x * 4, 16);
+            Uint64 half[2];
+            std::memcpy(half, &sv, 16);
+            Uint64 all = half[0] & half[1], any = half[0] | half[1];
+            all &= all >> 32;
+            any |= any >> 32;
+            if ((any & 0xff000000u) == 0) continue;
+            if (plain && (all & 0xff000000u) == 0xff000000u) {
+                std::memcpy(d + x * 4, &sv, 16);
+                continue;
+            }
+            std::memcpy(&dv, d + x * 4, 16);
+            dv = four(sv, dv);
+            std::memcpy(d + x * 4, &dv, 16);
+        }
+        if (x < w) {
+            Quads sv{}, dv{};
+            std::memcpy(&sv, s + x * 4, (w - x) * 4);
+            std::memcpy(&dv, d + x * 4, (w - x) * 4);
+            dv = four(sv, dv);
+            std::memcpy(d + x * 4, &dv, (w - x) * 4);
+        }
+    }
+}
+}  // namespace
+
+void Painter::blendPixels(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h) {
+    // As SDL's own blend of one ARGB surface onto another on this kind of processor: a clear pixel
+    // leaves the screen, a solid one replaces it, and the rest are (s * a >> 8) + (d * (255 - a) >> 8)
+    // for each colour, with 255 for a on the source's alpha.
+    eachFour(src, srcPitch, dst, dstPitch, w, h, true, [](Quads s32, Quads d32) {
+        Quads a32 = s32 >> 24;
+        Lanes a = bits<Lanes>(a32 | a32 << 16), inv = 255 - a;
+        Lanes s = bits<Lanes>(s32), d = bits<Lanes>(d32);
+        Lanes lo = (((s & 0xff) * a) >> 8) + (((d & 0xff) * inv) >> 8);
+        Lanes hi = (((s >> 8) * (a | kAlphaLanes)) >> 8) + (((d >> 8) * inv) >> 8);
+        Quads mixed = bits<Quads>(lo | hi << 8);
+        Quads solid = bits<Quads>(a32 == 255), clear = bits<Quads>(a32 == 0);
+        return (mixed & ~(solid | clear)) | (s32 & solid) | (d32 & clear);
+    });
+}
+
+void Painter::blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, SDL_Color tint) {
+    // As SDL's tinted blend: the source's colours and alpha times the tint, its colours times its
+    // alpha, then d * (255 - a) added; every product divided by 255 and cut down.
+    const Lanes modLo = {tint.b, tint.r, tint.b, tint.r, tint.b, tint.r, tint.b, tint.r};
+    const Lanes modHi = {tint.g, tint.a, tint.g, tint.a, tint.g, tint.a, tint.g, tint.a};
+    eachFour(src, srcPitch, dst, dstPitch, w, h, false, [&](Quads s32, Quads d32) {
+        Lanes s = bits<Lanes>(s32), d = bits<Lanes>(d32);
+        Lanes lo = div255((s & 0xff) * modLo), hi = div255((s >> 8) * modHi);
+        Quads a32 = bits<Quads>(hi) >> 16;
+        Lanes a = bits<Lanes>(a32 | a32 << 16), inv = 255 - a;
+        lo = div255(lo * a) + div255((d & 0xff) * inv);
+        hi = div255(hi * (a | kAlphaLanes)) + div255((d >> 8) * inv);
+        return bits<Quads>(lo | hi << 8);
+    });
 }
 
 void Painter::draw(SDL_Texture* tex, bool opaque) {

@@ -15,6 +15,9 @@ struct SpriteImage;
 class Painter final {
 public:
     explicit Painter(SDL_Renderer* renderer) : sdl_(renderer) {}
+    ~Painter() { dropKeptScreen(); }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     SDL_Renderer* sdl() const { return sdl_; }
     /// The surface the renderer draws on when it is a software one on a surface (headless): a
@@ -51,16 +54,39 @@ public:
     /// copies its solid parts without blending.
     void image(const SpriteImage& img, float x, float y, float w, float h, float degrees, SDL_FPoint pivot, bool flipX,
                bool flipY, Color tint);
+    /// The part `src` of a sprite as texture() draws it; upright at its own size on whole pixels
+    /// (tiles, the corners of nine patches) it is copied as image() copies.
+    void part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees, SDL_FPoint pivot,
+              bool flipX, bool flipY, Color tint);
+    /// Headless only: a copy of the screen as it is now, put back in a later frame instead of
+    /// drawing again what made it (the layers at the back that do not change).
+    bool canKeepScreen() const;
+    void keepScreen();
+    /// False when nothing is kept.
+    bool putScreenBack();
+    void dropKeptScreen();
+    std::size_t keptBytes() const { return kept_ ? static_cast<std::size_t>(kept_->pitch) * kept_->h : 0; }
     /// Textured triangles with per-vertex colour (fills, slices, anything not a plain rect).
     void triangles(SDL_Texture* tex, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
 private:
     void draw(SDL_Texture* tex, bool opaque);
 
+    /// Whether the screen is a surface of ARGB pixels this painter may write itself.
+    bool byHand() const;
     void darken(const SDL_Rect& r, Uint8 keep);
+    /// `src` of a texture unscaled at x, y, tinted, blended or not. Headless, a blended one with
+    /// the texture's `pixels` at hand is done here, as SDL would do it but a few times quicker.
+    void copy(SDL_Texture* tex, const Uint8* pixels, int pitch, const SDL_Rect& src, int x, int y, SDL_Color col, bool blend);
+    static void blendPixels(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h);
+    static void blendTinted(const Uint8* src, int srcPitch, Uint8* dst, int dstPitch, int w, int h, SDL_Color tint);
+    /// Each colour byte of w x h pixels times keep / 255, cut down; the byte at `alphaByte` of
+    /// each pixel stays.
+    static void darkenPixels(Uint8* first, int pitch, int w, int h, int alphaByte, Uint8 keep);
 
     SDL_Renderer* sdl_;
     SDL_Surface* screen_ = nullptr;
+    SDL_Surface* kept_ = nullptr;
     std::vector<SDL_Vertex> verts_;
     std::vector<int> idx_;
 };

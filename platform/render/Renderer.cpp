@@ -155,7 +155,7 @@ void Renderer::drawFrame() {
     lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
 }
 
-std::size_t Renderer::textureBytes() const { return sprites_->bytes() + texts_->bytes(); }
+std::size_t Renderer::textureBytes() const { return sprites_->bytes() + texts_->bytes() + painter_->keptBytes(); }
 
 void Renderer::settleSprites() {
     drawFrame();

@@ -72,7 +72,7 @@ public:
     TextCache& texts() { return *texts_; }
     /// Milliseconds the last drawFrame() took on the CPU side (drawing calls issued and, headless, done).
     double lastDrawMs() const { return lastDrawMs_; }
-    /// Bytes held in sprite and text textures.
+    /// Bytes held in sprite and text textures, and in the kept screen of the layers at the back.
     std::size_t textureBytes() const;
 
 private:

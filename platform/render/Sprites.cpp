@@ -10,6 +10,8 @@
 #include <thread>
 #include <utility>
 #include <cmath>
+#include <cstring>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -261,7 +263,10 @@ private:
     std::thread thread_;
 };
 
-Sprites::Sprites(SDL_Renderer* renderer) : renderer_(renderer) {}
+Sprites::Sprites(SDL_Renderer* renderer) : renderer_(renderer), served_(lru_.end()) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Sprites::~Sprites() {
     worker_.reset();
@@ -269,10 +274,22 @@ Sprites::~Sprites() {
 }
 
 void Sprites::clear() {
-    for (auto& e : lru_) SDL_DestroyTexture(e.texture);
+    for (auto& e : lru_) release(e);
     lru_.clear();
     entries_.clear();
-    bytes_ = 0;
+    served_ = lru_.end();
+}
+
+void Sprites::release(Entry& e) {
+    bytes_ -= static_cast<std::size_t>(e.w) * e.h * 4 + static_cast<std::size_t>(e.fittedW) * e.fittedH * 4;
+    SDL_DestroyTexture(e.texture);
+    if (e.fitted) SDL_DestroyTexture(e.fitted);
+    for (auto& f : e.framed)
+        if (f.texture) {
+            bytes_ -= static_cast<std::size_t>(f.key[0]) * f.key[1] * 4;
+            SDL_DestroyTexture(f.texture);
+        }
+    if (served_ != lru_.end() && &*served_ == &e) served_ = lru_.end();
 }
 
 void Sprites::setAsync(bool on) {
@@ -320,11 +337,185 @@ const std::string& Sprites::svgText(const std::string& name) {
 
 SpriteImage Sprites::image(Lru::iterator it) {
     lru_.splice(lru_.begin(), lru_, it);
+    served_ = it;
     const Entry& e = *it;
-    return SpriteImage{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
+    SpriteImage out{e.texture, e.w, e.h, e.opaque, e.runs.empty() ? nullptr : &e.runs};
+    out.fitted = e.fitted;
+    out.fittedW = e.fittedW;
+    out.fittedH = e.fittedH;
+    out.pixels = e.pixels;
+    out.pitch = e.pitch;
+    out.fittedPixels = e.fittedPixels;
+    out.fittedPitch = e.fittedPitch;
+    out.fittedRuns = e.fittedRuns.empty() ? nullptr : &e.fittedRuns;
+    out.fittedOpaque = e.fittedOpaque;
+    return out;
 }
 
-SpriteImage Sprites::get(const std::string& name, float w, float h) { return lookup(name, w, h, false); }
+SDL_Texture* Sprites::texture(SDL_Surface* s, const Uint8** pixels, int* pitch) {
+    *pixels = nullptr;
+    *pitch = 0;
+    if (!software_) return SDL_CreateTextureFromSurface(renderer_, s);
+    // A streaming texture of the software renderer is a surface of its own, whose pixels stay
+    // where locking it shows them for as long as the texture lives.
+    SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!tex) return nullptr;
+    void* at = nullptr;
+    int rowBytes = 0;
+    if (SDL_LockTexture(tex, nullptr, &at, &rowBytes) != 0) {
+        SDL_DestroyTexture(tex);
+        return SDL_CreateTextureFromSurface(renderer_, s);
+    }
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(static_cast<Uint8*>(at) + static_cast<std::ptrdiff_t>(y) * rowBytes,
+                    static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch, static_cast<std::size_t>(s->w) * 4);
+    SDL_UnlockTexture(tex);
+    *pixels = static_cast<const Uint8*>(at);
+    *pitch = rowBytes;
+    return tex;
+}
+
+namespace {
+// Boxes at least this large are worth a copy of their own; asked for this many times in a row
+// at one size, a box is taken to stay (an animated one changes every frame).
+constexpr int kFitFrom = 96 * 96;
+constexpr int kFitAfter = 3;
+// Boxes of nine patches this large are put together, a few sizes a sprite.
+constexpr int kFramedFrom = 64 * 64;
+constexpr std::size_t kFramedPerSprite = 4;
+}  // namespace
+
+SpriteImage Sprites::get(const std::string& name, float w, float h, bool upright) {
+    served_ = lru_.end();
+    SpriteImage img = lookup(name, w, h, false);
+    if (!upright || !software_ || !img || served_ == lru_.end()) return img;
+    // The whole pixels the renderer draws such a box on.
+    Entry& e = *served_;
+    const int bw = static_cast<int>(w), bh = static_cast<int>(h);
+    if ((std::abs(bw - e.w) <= 1 && std::abs(bh - e.h) <= 1) || bw * bh < kFitFrom || bw > 4096 || bh > 4096) return img;
+    if (e.fitted && e.fittedW == bw && e.fittedH == bh) return img;
+    if (e.askedW == bw && e.askedH == bh) {
+        if (++e.asked < kFitAfter) return img;
+    } else {
+        e.askedW = bw;
+        e.askedH = bh;
+        e.asked = 1;
+        return img;
+    }
+    fit(e, bw, bh);
+    return image(served_);
+}
+
+SpriteImage Sprites::framed(const std::string& name, float w, float h, const Patches& patches) {
+    if (!software_ || patches.w <= 0 || patches.h <= 0 || patches.w * patches.h < kFramedFrom || patches.w > 4096 ||
+        patches.h > 4096)
+        return {};
+    served_ = lru_.end();
+    SpriteImage img = lookup(name, w, h, false);
+    if (!img || served_ == lru_.end() || !served_->pixels) return {};
+    Entry& e = *served_;
+    std::array<int, 74> key{};
+    key[0] = patches.w;
+    key[1] = patches.h;
+    for (int i = 0; i < 9; ++i) {
+        const SDL_Rect* r[2] = {&patches.src[i], &patches.dst[i]};
+        for (int k = 0; k < 2; ++k) {
+            int* at = &key[2 + i * 8 + k * 4];
+            at[0] = r[k]->x;
+            at[1] = r[k]->y;
+            at[2] = r[k]->w;
+            at[3] = r[k]->h;
+        }
+    }
+    ++framedAsks_;
+    auto it = std::find_if(e.framed.begin(), e.framed.end(), [&](const Entry::Framed& f) { return f.key == key; });
+    if (it == e.framed.end()) {
+        // A few boxes a sprite; a new one takes the place of the one asked for longest ago.
+        if (e.framed.size() < kFramedPerSprite) {
+            it = e.framed.emplace(e.framed.end());
+        } else {
+            it = std::min_element(e.framed.begin(), e.framed.end(),
+                                  [](const Entry::Framed& a, const Entry::Framed& b) { return a.used < b.used; });
+            if (it->texture) {
+                bytes_ -= static_cast<std::size_t>(it->key[0]) * it->key[1] * 4;
+                SDL_DestroyTexture(it->texture);
+            }
+            *it = Entry::Framed{};
+        }
+        it->key = key;
+    }
+    it->used = framedAsks_;
+    if (!it->texture && ++it->asked >= kFitAfter) {
+        SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint8*>(e.pixels), e.w, e.h, 32, e.pitch, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, patches.w, patches.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        bool made = from && to;
+        if (made) {
+            // Each patch as the renderer draws it: copied at its own size, else stretched.
+            SDL_SetSurfaceBlendMode(from, SDL_BLENDMODE_NONE);
+            for (int i = 0; i < 9 && made; ++i) {
+                SDL_Rect src = patches.src[i], dst = patches.dst[i];
+                if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+                made = (src.w == dst.w && src.h == dst.h ? SDL_BlitSurface(from, &src, to, &dst) : SDL_SoftStretchLinear(from, &src, to, &dst)) == 0;
+            }
+        }
+        if (made) {
+            it->texture = texture(to, &it->pixels, &it->pitch);
+            if (it->texture) {
+                SDL_SetTextureBlendMode(it->texture, SDL_BLENDMODE_BLEND);
+                it->runs = runsOf(*to);
+                long solid = 0;
+                for (const SpriteRun& r : it->runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+                it->opaque = solid == static_cast<long>(patches.w) * patches.h;
+                bytes_ += static_cast<std::size_t>(patches.w) * patches.h * 4;
+            }
+        }
+        if (from) SDL_FreeSurface(from);
+        if (to) SDL_FreeSurface(to);
+        if (!it->texture) it->asked = -1000000;  // not again
+        trim();
+    }
+    if (!it->texture) return {};
+    SpriteImage out{it->texture, patches.w, patches.h, it->opaque, &it->runs};
+    out.pixels = it->pixels;
+    out.pitch = it->pitch;
+    return out;
+}
+
+void Sprites::fit(Entry& e, int w, int h) {
+    if (!e.pixels) return;
+    // Stretched as the renderer stretches a texture into a box before blending it.
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Uint8*>(e.pixels), e.w, e.h, 32, e.pitch, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* tex = nullptr;
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+    std::vector<SpriteRun> runs;
+    if (from && to && SDL_SoftStretchLinear(from, nullptr, to, nullptr) == 0) {
+        tex = texture(to, &pixels, &pitch);
+        runs = runsOf(*to);
+    }
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (e.fitted) {
+        bytes_ -= static_cast<std::size_t>(e.fittedW) * e.fittedH * 4;
+        SDL_DestroyTexture(e.fitted);
+    }
+    e.fitted = tex;
+    e.fittedW = w;
+    e.fittedH = h;
+    e.fittedPixels = pixels;
+    e.fittedPitch = pitch;
+    long solid = 0;
+    for (const SpriteRun& r : runs) solid += r.opaque ? static_cast<long>(r.rect.w) * r.rect.h : 0;
+    e.fittedOpaque = solid == static_cast<long>(w) * h;
+    if (w * h < kRunsFrom) runs.clear();
+    e.fittedRuns = std::move(runs);
+    e.asked = 0;
+    bytes_ += static_cast<std::size_t>(w) * h * 4;
+    trim();
+}
 
 void Sprites::warm(const std::string& name, float w, float h) {
     if (async() && !name.empty()) warmQueue_.push_back({name, w, h});
@@ -397,7 +588,9 @@ SpriteImage Sprites::lookup(const std::string& name, float w, float h, bool warm
 }
 
 SpriteImage Sprites::install(Prepared&& p) {
-    SDL_Texture* tex = p.surface ? SDL_CreateTextureFromSurface(renderer_, p.surface) : nullptr;
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+    SDL_Texture* tex = p.surface ? texture(p.surface, &pixels, &pitch) : nullptr;
     if (!tex) {
         if (missingLogged_.insert(p.name).second) Log::write("Sprite could not be loaded: " + p.name + " (" + SDL_GetError() + ")");
         if (p.surface) SDL_FreeSurface(p.surface);
@@ -407,28 +600,35 @@ SpriteImage Sprites::install(Prepared&& p) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     if (auto old = entries_.find(p.key); old != entries_.end()) {
         // The step made anew at its full size: the smaller texture goes.
-        bytes_ -= static_cast<std::size_t>(old->second->w) * old->second->h * 4;
-        SDL_DestroyTexture(old->second->texture);
+        release(*old->second);
         lru_.erase(old->second);
         entries_.erase(old);
     }
-    Entry e{p.key, p.name, p.step, tex, p.surface->w, p.surface->h, p.opaque, std::move(p.runs)};
+    Entry e;
+    e.key = p.key;
+    e.name = p.name;
+    e.step = p.step;
+    e.texture = tex;
+    e.w = p.surface->w;
+    e.h = p.surface->h;
+    e.opaque = p.opaque;
+    e.runs = std::move(p.runs);
+    e.pixels = pixels;
+    e.pitch = pitch;
     SDL_FreeSurface(p.surface);
     lru_.push_front(std::move(e));
     entries_[p.key] = lru_.begin();
     const Entry& made = lru_.front();
     bytes_ += static_cast<std::size_t>(made.w) * made.h * 4;
-    SpriteImage out{made.texture, made.w, made.h, made.opaque, made.runs.empty() ? nullptr : &made.runs};
     trim();
-    return out;
+    return image(lru_.begin());
 }
 
 void Sprites::trim() {
     // The newest texture always stays, even when it alone is over the budget.
     while (bytes_ > budget_ && lru_.size() > 1) {
         Entry& old = lru_.back();
-        bytes_ -= static_cast<std::size_t>(old.w) * old.h * 4;
-        SDL_DestroyTexture(old.texture);
+        release(old);
         entries_.erase(old.key);
         lru_.pop_back();
     }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <array>
 #include <list>
 #include <memory>
 #include <set>
@@ -32,6 +33,20 @@ struct SpriteImage {
     const std::vector<SpriteRun>* runs = nullptr;
     /// Not missing, only not made yet (asynchronous cache): draw nothing this frame.
     bool pending = false;
+    /// A copy already stretched to fittedW x fittedH, the box (cut to whole pixels) that the
+    /// sprite keeps being drawn upright into: the software renderer would otherwise stretch the
+    /// texture into it every frame. The same pixels as that stretch.
+    SDL_Texture* fitted = nullptr;
+    int fittedW = 0, fittedH = 0;
+    /// On a software renderer: the textures' own pixels (ARGB8888), which the headless screen
+    /// blends from directly.
+    const Uint8* pixels = nullptr;
+    int pitch = 0;
+    const Uint8* fittedPixels = nullptr;
+    int fittedPitch = 0;
+    /// The stretched copy's parts, as `runs` are the texture's (large ones only).
+    const std::vector<SpriteRun>* fittedRuns = nullptr;
+    bool fittedOpaque = false;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -63,7 +78,20 @@ public:
     static int sizeStep(float px);
 
     /// The sprite for drawing at w x h px; empty when the sprite is missing (logged once).
-    SpriteImage get(const std::string& name, float w, float h);
+    /// `upright`: it is to be drawn unturned and unflipped in exactly that box, so a large one
+    /// that keeps being asked for at one size its texture does not have gets a `fitted` copy
+    /// (software renderers only, where stretching is paid every frame).
+    SpriteImage get(const std::string& name, float w, float h, bool upright = false);
+    /// Nine patches of a sprite in a box: `src` of the texture get(name, w, h) serves, each
+    /// stretched to `dst` (from the box's top left; an empty one is left out).
+    struct Patches {
+        SDL_Rect src[9], dst[9];
+        int w = 0, h = 0;  // the box
+    };
+    /// The patches put together in one copy of the box's size, drawn as one unscaled sprite: the
+    /// same pixels as the nine stretched copies. Made once the box has been asked for a few times
+    /// in a row at those sizes (software renderers only); until then, and for a small box, empty.
+    SpriteImage framed(const std::string& name, float w, float h, const Patches& patches);
     /// Makes the texture get() would need for w x h, without drawing (asynchronous only): noted
     /// now, looked at by pump() a few milliseconds' worth a frame.
     void warm(const std::string& name, float w, float h);
@@ -96,11 +124,37 @@ private:
         int w = 0, h = 0;
         bool opaque = false;
         std::vector<SpriteRun> runs;
+        // The stretched copy, and the box last asked for with how many times in a row.
+        SDL_Texture* fitted = nullptr;
+        int fittedW = 0, fittedH = 0;
+        int askedW = 0, askedH = 0, asked = 0;
+        const Uint8* pixels = nullptr;
+        int pitch = 0;
+        const Uint8* fittedPixels = nullptr;
+        int fittedPitch = 0;
+        std::vector<SpriteRun> fittedRuns;
+        bool fittedOpaque = false;
+        // Nine patches put together, a few boxes of them (buttons of several sizes share a sprite).
+        struct Framed {
+            std::array<int, 74> key{};
+            int asked = 0;
+            long used = 0;
+            SDL_Texture* texture = nullptr;
+            const Uint8* pixels = nullptr;
+            int pitch = 0;
+            std::vector<SpriteRun> runs;
+            bool opaque = false;
+        };
+        std::vector<Framed> framed;
     };
     using Lru = std::list<Entry>;
     class Worker;
 
     SpriteImage image(Lru::iterator it);
+    void fit(Entry& e, int w, int h);
+    /// A texture of the surface's pixels; on a software renderer one whose pixels stay at hand.
+    SDL_Texture* texture(SDL_Surface* s, const Uint8** pixels, int* pitch);
+    void release(Entry& e);
     /// The size to rasterise for w x h, the step, and whether an existing texture serves it.
     SpriteImage lookup(const std::string& name, float w, float h, bool warmOnly);
     SpriteImage install(Prepared&& p);
@@ -108,6 +162,7 @@ private:
     void trim();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     Lru lru_;  // most recently used first
     std::unordered_map<std::string, Lru::iterator> entries_;
     std::unordered_map<std::string, std::string> svgText_;  // file contents, read once
@@ -119,6 +174,8 @@ private:
     };
     std::deque<Warm> warmQueue_;
     std::unique_ptr<Worker> worker_;
+    Lru::iterator served_;  // the entry image() last served
+    long framedAsks_ = 0;
     long rasterisations_ = 0;
     std::size_t bytes_ = 0;
     std::size_t budget_ = 128u << 20;

@@ -1,6 +1,8 @@
 #include "platform/render/TextCache.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/engine/Log.h"
 
@@ -10,6 +12,8 @@ constexpr std::size_t kMaxFonts = 32;
 }
 
 TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ttf_ = TTF_Init() == 0;
     if (!ttf_) Log::write(std::string("Text: SDL_ttf did not start: ") + TTF_GetError());
 }
@@ -51,7 +55,10 @@ TTF_Font* TextCache::font(int px, bool bold, int outline) {
     return f;
 }
 
-SDL_Texture* TextCache::render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h) {
+SDL_Texture* TextCache::render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h,
+                              const Uint8** pixels, int* pitch) {
+    *pixels = nullptr;
+    *pitch = 0;
     TTF_Font* f = font(style.px, style.bold, outline);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, style.align == 0 ? TTF_WRAPPED_ALIGN_LEFT : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER);
@@ -59,7 +66,27 @@ SDL_Texture* TextCache::render(const std::string& text, const Style& style, int 
     SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), colour,
                                                     static_cast<Uint32>(std::max(0, style.wrapWidth)));
     if (!s) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* tex = nullptr;
+    if (software_ && s->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        // A streaming texture of the software renderer keeps its pixels where locking shows them:
+        // the headless screen blends from them directly.
+        tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        void* at = nullptr;
+        int rowBytes = 0;
+        if (tex && SDL_LockTexture(tex, nullptr, &at, &rowBytes) == 0) {
+            for (int y = 0; y < s->h; ++y)
+                std::memcpy(static_cast<Uint8*>(at) + static_cast<std::ptrdiff_t>(y) * rowBytes,
+                            static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch,
+                            static_cast<std::size_t>(s->w) * 4);
+            SDL_UnlockTexture(tex);
+            *pixels = static_cast<const Uint8*>(at);
+            *pitch = rowBytes;
+        } else if (tex) {
+            SDL_DestroyTexture(tex);
+            tex = nullptr;
+        }
+    }
+    if (!tex) tex = SDL_CreateTextureFromSurface(renderer_, s);
     w = s->w;
     h = s->h;
     SDL_FreeSurface(s);
@@ -84,15 +111,17 @@ TextImage TextCache::get(const std::string& text, const Style& style) {
     }
     Entry e;
     e.key = key;
-    e.image.texture = render(text, style, 0, style.colour, e.image.w, e.image.h);
+    e.image.texture = render(text, style, 0, style.colour, e.image.w, e.image.h, &e.image.pixels, &e.image.pitch);
     if (!e.image.texture) return {};
     if (style.outlinePx > 0) {
         int ow = 0, oh = 0;
         // The outline font's glyphs are grown on every side; its lines keep the same spacing.
         Style grown = style;
         if (grown.wrapWidth > 0) grown.wrapWidth += 2 * style.outlinePx;
-        e.image.outline = render(text, grown, style.outlinePx, style.outline, ow, oh);
+        e.image.outline = render(text, grown, style.outlinePx, style.outline, ow, oh, &e.image.outlinePixels, &e.image.outlinePitch);
         e.image.outlinePx = e.image.outline ? style.outlinePx : 0;
+        e.image.outlineW = ow;
+        e.image.outlineH = oh;
         e.bytes += static_cast<std::size_t>(ow) * oh * 4;
     }
     e.bytes += static_cast<std::size_t>(e.image.w) * e.image.h * 4;

@@ -19,6 +19,11 @@ struct TextImage {
     int w = 0, h = 0;
     SDL_Texture* outline = nullptr;
     int outlinePx = 0;
+    int outlineW = 0, outlineH = 0;
+    /// On a software renderer: the textures' own pixels (ARGB8888), for the headless screen.
+    const Uint8* pixels = nullptr;
+    const Uint8* outlinePixels = nullptr;
+    int pitch = 0, outlinePitch = 0;
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -68,10 +73,12 @@ private:
     using Lru = std::list<Entry>;
 
     TTF_Font* font(int px, bool bold, int outline);
-    SDL_Texture* render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h);
+    SDL_Texture* render(const std::string& text, const Style& style, int outline, SDL_Color colour, int& w, int& h,
+                        const Uint8** pixels, int* pitch);
     void trim();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     bool ttf_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     Lru lru_;

@@ -28,6 +28,17 @@ Vec2 boxEdge(float degrees) {
     return {0.5f + c * t, 0.5f + s * t};
 }
 
+// A text texture as a sprite (never opaque), so that it is copied as sprites are.
+SpriteImage textSprite(SDL_Texture* tex, int w, int h, const Uint8* pixels, int pitch) {
+    SpriteImage img;
+    img.texture = tex;
+    img.w = w;
+    img.h = h;
+    img.pixels = pixels;
+    img.pitch = pitch;
+    return img;
+}
+
 // Px on the screen per local unit along the rect's x and y.
 Vec2 screenScale(const RectTransform::Frame& f) {
     return {std::hypot(f.a, f.b) * f.canvasScale, std::hypot(f.c, f.d) * f.canvasScale};
@@ -162,7 +173,7 @@ void UiPainter::simple(const Image& image, const RectTransform::Frame& frame, co
         fan(nullptr, frame, box, poly_, colour);
         return;
     }
-    SpriteImage img = sprites_.get(name, bw, bh);
+    SpriteImage img = sprites_.get(name, bw, bh, r.rotation == 0 && !r.flipX && !r.flipY);
     if (img.pending) return;
     if (!img) {
         poly_ = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -200,13 +211,32 @@ void UiPainter::sliced(const Image& image, const RectTransform::Frame& frame, Co
         const float ys[4] = {r.y, r.y + by * r.h, r.y + (1 - by) * r.h, r.y + r.h};
         const int us[4] = {0, static_cast<int>(std::lround(tu * img.w)), static_cast<int>(std::lround((1 - tu) * img.w)), img.w};
         const int vs[4] = {0, static_cast<int>(std::lround(tv * img.h)), static_cast<int>(std::lround((1 - tv) * img.h)), img.h};
+        int px[4], py[4];
+        for (int i = 0; i < 4; ++i) {
+            px[i] = static_cast<int>(std::round(xs[i]));
+            py[i] = static_cast<int>(std::round(ys[i]));
+        }
+        Sprites::Patches patches;
+        patches.w = px[3] - px[0];
+        patches.h = py[3] - py[0];
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
-                float x0 = std::round(xs[i]), x1 = std::round(xs[i + 1]), y0 = std::round(ys[j]), y1 = std::round(ys[j + 1]);
-                SDL_Rect src{us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
-                if (x1 <= x0 || y1 <= y0 || src.w <= 0 || src.h <= 0) continue;
-                painter_.texture(img.texture, &src, x0, y0, x1 - x0, y1 - y0, 0, {0, 0}, false, false, colour, img.opaque);
+                patches.src[j * 3 + i] = {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]};
+                patches.dst[j * 3 + i] = {px[i] - px[0], py[j] - py[0], px[i + 1] - px[i], py[j + 1] - py[j]};
             }
+        // A box that keeps its size: the nine patches put together once.
+        if (SpriteImage framed = sprites_.framed(name, nat.x * k.x, nat.y * k.y, patches)) {
+            painter_.image(framed, static_cast<float>(px[0]), static_cast<float>(py[0]), static_cast<float>(framed.w),
+                           static_cast<float>(framed.h), 0, {0, 0}, false, false, colour);
+            return;
+        }
+        for (int p = 0; p < 9; ++p) {
+            const SDL_Rect& src = patches.src[p];
+            const SDL_Rect& dst = patches.dst[p];
+            if (dst.w <= 0 || dst.h <= 0 || src.w <= 0 || src.h <= 0) continue;
+            painter_.part(img, src, static_cast<float>(px[0] + dst.x), static_cast<float>(py[0] + dst.y), static_cast<float>(dst.w),
+                          static_cast<float>(dst.h), 0, {0, 0}, false, false, colour);
+        }
         return;
     }
     const float fx[4] = {0, bx, 1 - bx, 1}, fy[4] = {0, by, 1 - by, 1};     // rect, from bottom left
@@ -330,11 +360,12 @@ void UiPainter::drawText(const Text& text, const RectTransform::Frame& frame) {
         SDL_QueryTexture(img.outline, nullptr, nullptr, &ow, &oh);
         float o = img.outlinePx / cs;
         Vec2 at = frame.toScreen({left - o, top + o});
-        painter_.texture(img.outline, nullptr, at.x, at.y, ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false,
-                         {1, 1, 1, outline.a});
+        painter_.part(textSprite(img.outline, ow, oh, img.outlinePixels, img.outlinePitch), {0, 0, ow, oh}, at.x, at.y,
+                      ow / cs * k.x, oh / cs * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, outline.a});
     }
     Vec2 at = frame.toScreen({left, top});
-    painter_.texture(img.texture, nullptr, at.x, at.y, bw * k.x, bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
+    painter_.part(textSprite(img.texture, img.w, img.h, img.pixels, img.pitch), {0, 0, img.w, img.h}, at.x, at.y, bw * k.x,
+                  bh * k.y, -degrees, {0, 0}, false, false, {1, 1, 1, colour.a});
 }
 
 }  // namespace sluice

@@ -52,16 +52,51 @@ bool WorldPainter::prepare(const SceneManager& scenes, const WorldView& view) {
         return a.order != b.order ? a.order < b.order : a.tree < b.tree;
     });
     from_ = 0;
+    covered_ = false;
     for (std::size_t i = items_.size(); i-- > 0;)
         if (items_[i].kind == Kind::Sprite && covers(*static_cast<const SpriteRenderer*>(items_[i].what), view)) {
             from_ = i;
+            covered_ = true;
             return true;
         }
     return false;
 }
 
+std::size_t WorldPainter::paintBack(const WorldView& view) {
+    // A backdrop under a full-screen layer of light and shade stays as it is frame after frame:
+    // the screen the two make is kept, and put back while they stay the same.
+    back_.clear();
+    std::size_t end = from_;
+    for (; end < items_.size() && items_[end].kind == Kind::Sprite; ++end) {
+        const auto& sr = *static_cast<const SpriteRenderer*>(items_[end].what);
+        const std::string& name = sr.sprite().name;
+        if (sr.drawMode() == SpriteRenderer::DrawMode::Tiled || Sprites::flatColour(name)) break;
+        Placed p = place(sr, view);
+        if (p.degrees != 0 || p.centre.x - p.w * 0.5f > 0.5f || p.centre.y - p.h * 0.5f > 0.5f ||
+            p.centre.x + p.w * 0.5f < Input::kScreenWidth - 0.5f || p.centre.y + p.h * 0.5f < Input::kScreenHeight - 0.5f)
+            break;
+        SpriteImage img = sprites_.get(name, p.w, p.h, !p.flipX && !sr.flipY());
+        if (!img) break;
+        back_.push_back({name, img.texture, img.fitted, img.w, img.h, p.centre, p.w, p.h, p.flipX, sr.flipY(), sr.color()});
+    }
+    if (end - from_ < 2 || !painter_.canKeepScreen()) {
+        if (!kept_.empty()) painter_.dropKeptScreen();
+        kept_.clear();
+        return from_;
+    }
+    if (back_ == kept_ && painter_.putScreenBack()) return end;
+    for (std::size_t i = from_; i < end; ++i) drawSprite(*static_cast<const SpriteRenderer*>(items_[i].what), view);
+    // Kept once the layers have stayed put for a frame (not while the camera moves).
+    if (back_ == last_) {
+        painter_.keepScreen();
+        kept_ = back_;
+    }
+    last_.swap(back_);
+    return end;
+}
+
 void WorldPainter::paint(const WorldView& view, float time) {
-    for (std::size_t i = from_; i < items_.size(); ++i) {
+    for (std::size_t i = covered_ ? paintBack(view) : from_; i < items_.size(); ++i) {
         const Item& it = items_[i];
         switch (it.kind) {
             case Kind::Sprite: drawSprite(*static_cast<const SpriteRenderer*>(it.what), view); break;
@@ -115,7 +150,7 @@ void WorldPainter::sprite(const std::string& name, Vec2 centre, float w, float h
         return;
     }
     SDL_FPoint pivot{w * 0.5f, h * 0.5f};
-    SpriteImage img = sprites_.get(name, w, h);
+    SpriteImage img = sprites_.get(name, w, h, degrees == 0 && !flipX && !flipY);
     if (img.pending) return;
     if (!img) {
         // Shows where art is missing; turned like the sprite would be.
@@ -236,7 +271,7 @@ void WorldPainter::drawTiled(const SpriteRenderer& sr, const WorldView& view, Ve
                 left = l;
                 top = t;
             }
-            painter_.texture(img.texture, &src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint, img.opaque);
+            painter_.part(img, src, left, top, tw, th, -degrees, {tw * 0.5f, th * 0.5f}, flipX, flipY, tint);
         }
 }
 

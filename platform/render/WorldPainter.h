@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/anim/Particle.h"
@@ -75,11 +76,28 @@ private:
     bool covers(const SpriteRenderer& sr, const WorldView& view);
     void drawTiled(const SpriteRenderer& sr, const WorldView& view, Vec2 nat, Vec2 localSize);
     void drawSkeleton(const SkeletonAnimation& sa, const WorldView& view);
+    /// Draws the covering sprite and the full-screen ones right above it, or puts back the screen
+    /// they made when nothing of them changed; the index of the first item left to draw.
+    std::size_t paintBack(const WorldView& view);
+    /// What a sprite at the back is drawn with and where.
+    struct BackLayer {
+        std::string name;
+        const void* texture;
+        const void* fitted;
+        int texW, texH;
+        Vec2 centre;
+        float w, h;
+        bool flipX, flipY;
+        Color tint;
+        bool operator==(const BackLayer&) const = default;
+    };
 
     Painter& painter_;
     Sprites& sprites_;
     std::vector<Item> items_;
     std::size_t from_ = 0;
+    bool covered_ = false;  // items_[from_] covers the screen
+    std::vector<BackLayer> back_, last_, kept_;
     std::array<std::vector<LiquidSample>, 3> liquids_;
     std::array<int, 3> liquidOrder_{}, liquidTree_{};
     LiquidPainter liquidPainter_;
