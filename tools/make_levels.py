@@ -420,6 +420,39 @@ def pour_pin(name, x, y, length, pull):
     return p
 
 
+def far_pin(name, x, y, length, pull, pour=False):
+    """A pin that travels 9.8 instead of 9 (its park check reaches 0.2 further), so one pulled
+    across the level parks behind the frame's wall or below the floor, never at the chamber's
+    edge; with `pour` it slides out at POUR_SPEED, so its liquid pours."""
+    p = pin(name, x, y, length, pull)
+    p["set"] = [s("Removeable_Stick", "WPradius", 0.2)]
+    if pour:
+        p["set"].append(s("Removeable_Stick", "sensitivity", POUR_SPEED))
+    return p
+
+
+def cup(name, x, y, length, depth, pull, held_by=pour_pin, kind=None, count=0, walls=(True, True)):
+    """A pin of `length` at (x, y) made by `held_by`, with a wall `depth` high standing on each
+    end (`walls` says which); with `kind`, a pool of `count` drops in it."""
+    half = length / 2
+    out = [held_by(name + " Pin", x, y, length, pull)]
+    top = y + 0.14
+    if walls[0]:
+        out.append(wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
+    if walls[1]:
+        out.append(wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
+    if kind:
+        p = pool(kind, x, y + 0.2 + depth / 2, count)
+        p["name"] = name + " " + kind
+        out.append(p)
+    return out
+
+
+def sunk_gate(name, x, floor_y, held_by=pin):
+    """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
+    return held_by(name, x, floor_y + 1.0, 2.0, (0, -1))
+
+
 def hero(x, floor_y, face_right=True):
     return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], scale=[-1, 1] if face_right else None)
 

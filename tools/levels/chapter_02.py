@@ -10,24 +10,10 @@ F = -6.0  # the top of the main floor
 
 
 def pin(L, name, x, y, length, pull):
-    """L.pin, travelling 9.8 instead of 9, so that a pin pulled across the level parks behind
-    the frame's wall or below the floor, never at the edge of the chamber."""
-    p = L.pin(name, x, y, length, pull)
-    p["set"] = [L.s("Removeable_Stick", "WPradius", 0.2)]
-    return p
-
+    return L.far_pin(name, x, y, length, pull)
 
 def cup(L, name, x, y, length, depth, pull, walls=(True, True)):
-    """A pin of `length` at (x, y) with a wall standing on each end: a cup it holds up."""
-    half = length / 2
-    out = [pin(L, name + " Pin", x, y, length, pull)]
-    top = y + 0.14
-    if walls[0]:
-        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-    if walls[1]:
-        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-    return out
-
+    return L.cup(name, x, y, length, depth, pull, L.far_pin, walls=walls)
 
 def gate(L, name, x, floor_y=F, pull=(0, -1)):
     """A short upright pin standing on the floor; pulled down, it sinks out of sight."""

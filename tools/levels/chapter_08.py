@@ -22,21 +22,10 @@ def build(L):
 
     def cup(name, x, y, length, depth, pull, kind, count, walls=(True, True)):
         """Liquid on a pour pin at (x, y), between walls standing on its ends."""
-        half = length / 2
-        out = [L.pour_pin(name + " Pin", x, y, length, pull)]
-        top = y + 0.14
-        if walls[0]:
-            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-        if walls[1]:
-            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-        p = L.pool(kind, x, y + 0.2 + depth / 2, count)
-        p["name"] = name + " " + kind
-        out.append(p)
-        return out
+        return L.cup(name, x, y, length, depth, pull, L.pour_pin, kind, count, walls)
 
     def gate(name, x, floor_y=F):
-        """A short upright pin on the floor; pulled down, it sinks out of sight."""
-        return L.pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+        return L.sunk_gate(name, x, floor_y)
 
     # 71. Breather, the goblin race (hint on the bridge pin): a goblin walks in from the right
     # towards the princess over a pin laid across a saw pit; the hero waits behind his gate on

@@ -14,23 +14,12 @@ def build(L):
     inst, s = L.inst, L.s
 
     def cup(name, x, y, length, depth, pull, kind=None, count=0, pour=True):
-        """A pin at (x, y) with a wall standing on each end; with `kind`, a pool in it. The pin
-        slides out slowly, so liquid pours instead of dropping as one lump; with `pour` off it
-        goes at the usual pace (for a load, or lava that must land at once)."""
-        half = length / 2
-        out = [L.pour_pin(name + " Pin", x, y, length, pull) if pour else L.pin(name + " Pin", x, y, length, pull)]
-        top = y + 0.14
-        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-        if kind:
-            p = L.pool(kind, x, y + 0.2 + depth / 2, count)
-            p["name"] = name + " " + kind
-            out.append(p)
-        return out
+        """A cup on a pin that pours slowly; with `pour` off the pin goes at the usual pace (for a
+        load, or lava that must land at once)."""
+        return L.cup(name, x, y, length, depth, pull, L.pour_pin if pour else L.pin, kind, count)
 
     def gate(name, x, floor_y=F):
-        """A short upright pin on the floor; pulled down, it sinks out of sight."""
-        return L.pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+        return L.sunk_gate(name, x, floor_y)
 
     def slow_hero(x, floor_y=F, pace=4):
         return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])

@@ -14,31 +14,13 @@ def build(L):
     inst, s = L.inst, L.s
 
     def pin(name, x, y, length, pull, slow=False):
-        """L.pin, parking a little short of its full travel; a pin holding a pool pours."""
-        p = L.pin(name, x, y, length, pull)
-        p["set"] = [s("Removeable_Stick", "WPradius", 0.2)]
-        if slow:
-            p["set"].append(s("Removeable_Stick", "sensitivity", L.POUR_SPEED))
-        return p
+        return L.far_pin(name, x, y, length, pull, slow)
 
     def cup(name, x, y, length, depth, pull, kind, count, walls=(True, True)):
-        """Liquid on a pour pin at (x, y), between walls standing on its ends."""
-        half = length / 2
-        out = [pin(name + " Pin", x, y, length, pull, slow=True)]
-        top = y + 0.14
-        if walls[0]:
-            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-        if walls[1]:
-            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-        if kind:
-            p = L.pool(kind, x, y + 0.2 + depth / 2, count)
-            p["name"] = name + " " + kind
-            out.append(p)
-        return out
+        return L.cup(name, x, y, length, depth, pull, lambda *a: L.far_pin(*a, True), kind, count, walls)
 
     def gate(name, x, floor_y=F):
-        """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
-        return pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+        return L.sunk_gate(name, x, floor_y, L.far_pin)
 
     def bar(name, x, y):
         """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""

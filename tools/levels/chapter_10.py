@@ -10,33 +10,13 @@ F = -6.0  # the top of the main floor
 
 
 def pin(L, name, x, y, length, pull, slow=False):
-    """L.pin, travelling 9.8 so it parks beyond the frame or below the floor; a pin holding a
-    pool slides out slowly, so the liquid pours instead of dropping as one lump."""
-    p = L.pin(name, x, y, length, pull)
-    p["set"] = [L.s("Removeable_Stick", "WPradius", 0.2)]
-    if slow:
-        p["set"].append(L.s("Removeable_Stick", "sensitivity", L.POUR_SPEED))
-    return p
-
+    return L.far_pin(name, x, y, length, pull, slow)
 
 def cup(L, name, x, y, length, depth, pull, kind, count, walls=(True, True)):
-    """Liquid on a pour pin at (x, y), between walls standing on its ends."""
-    half = length / 2
-    out = [pin(L, name + " Pin", x, y, length, pull, True)]
-    top = y + 0.14
-    if walls[0]:
-        out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-    if walls[1]:
-        out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-    p = L.pool(kind, x, y + 0.2 + depth / 2, count)
-    p["name"] = name + " " + kind
-    out.append(p)
-    return out
-
+    return L.cup(name, x, y, length, depth, pull, lambda *a: L.far_pin(*a, True), kind, count, walls)
 
 def gate(L, name, x, floor_y=F):
-    """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
-    return pin(L, name, x, floor_y + 1.0, 2.0, (0, -1))
+    return L.sunk_gate(name, x, floor_y, L.far_pin)
 
 
 def bar(L, name, box_x, y):

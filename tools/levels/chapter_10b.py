@@ -18,24 +18,10 @@ def build(L):
     inst, s = L.inst, L.s
 
     def pin(name, x, y, length, pull, slow=False):
-        """L.pin travelling 9.8, so it parks beyond the frame or below the floor; a pin that holds
-        a pool slides out slowly, so the liquid pours instead of dropping as one lump."""
-        p = L.pin(name, x, y, length, pull)
-        p["set"] = [s("Removeable_Stick", "WPradius", 0.2)]
-        if slow:
-            p["set"].append(s("Removeable_Stick", "sensitivity", 4))
-        return p
+        return L.far_pin(name, x, y, length, pull, slow)
 
     def cup(name, x, y, length, depth, pull, walls=(True, True), slow=True):
-        """A pin of `length` at (x, y) with a wall standing on each end: the cup it holds up."""
-        half = length / 2
-        out = [pin(name + " Pin", x, y, length, pull, slow)]
-        top = y + 0.14
-        if walls[0]:
-            out.append(L.wall(name + " Wall Left", x - half + 0.15, top, top + depth, 0.3))
-        if walls[1]:
-            out.append(L.wall(name + " Wall Right", x + half - 0.15, top, top + depth, 0.3))
-        return out
+        return L.cup(name, x, y, length, depth, pull, lambda *a: L.far_pin(*a, slow), walls=walls)
 
     def tank(name, cx, y, depth):
         """A tank 1.7 wide round cx whose floor is a bar: a tap slides the bar out of it to the
@@ -45,8 +31,7 @@ def build(L):
                 inst("Bar", name + " Bar", [cx - 0.9, y])]
 
     def gate(name, x, floor_y=F):
-        """A short upright pin standing on the floor; pulled down, it sinks out of sight."""
-        return pin(name, x, floor_y + 1.0, 2.0, (0, -1))
+        return L.sunk_gate(name, x, floor_y, L.far_pin)
 
     def liquid(kind, x, y, count, name=None):
         p = inst(kind + "_Pool", name or kind, [x, y], [s("Liquid_Instantiator", "sizeOfLiquid", count)])
