@@ -21,7 +21,6 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/sdk/AdsDesktop.h"
-#include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/ServicesModule.h"
 #include "platform/sdk/ServicesSettings.h"
 #include "platform/ui/EventSystem.h"
@@ -44,7 +43,6 @@ class AdsControllerTest : public HeadlessMission {
 protected:
     void SetUp() override {
         Random::seed(3);
-        MainThreadQueue::clear();
         openStore();
         settings = ServicesSettings::load(kRealResources);
         settings.ads.initSeconds = 0;
@@ -53,7 +51,6 @@ protected:
         settings.ads.showSeconds[kRewarded] = 3;
         settings.ads.showSeconds[kAppOpen] = 2;
     }
-    void TearDown() override { MainThreadQueue::clear(); }
     // The remote defaults as the start-up services register them, thresholds as given.
     void start(int threshold = 2, bool defaults = true) {
         startApp();

@@ -12,7 +12,6 @@
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
-#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Application.h"
@@ -55,16 +54,19 @@ protected:
         writeWav(base_ / "res" / "sounds" / "long.wav", 2.0f);
         writeWav(base_ / "res" / "sounds" / "other.wav", 2.0f);
         writeWav(base_ / "res" / "sounds" / "tick.wav", 0.05f);
+        begin();
+    }
+    void TearDown() override {
+        close();
+        fs::remove_all(base_);
+    }
+    // The app on the sound folder, silent, with an empty menu scene: at the start and again
+    // after restart() for each case of a table.
+    void begin() {
         Resources::setRoot(base_ / "res");
-        AudioClips::clear();
         startApp(false);
         app_->addModule(std::make_unique<AudioSystem>(false));
         scene_ = &app_->scenes().createScene("Menus_Scene");
-    }
-    void TearDown() override {
-        app_.reset();
-        AudioClips::clear();
-        fs::remove_all(base_);
     }
     SceneObject& object(const std::string& name, SceneObject* parent = nullptr) {
         auto o = std::make_unique<SceneObject>(name);
@@ -197,6 +199,8 @@ TEST_F(AudioController, CoinTicksNeedTheSoundSwitchOnExactly) {
     };
     for (Case c : {Case{"missing", -1, false}, Case{"off", 0, false}, Case{"other", 2, false}, Case{"on", 1, true}}) {
         SCOPED_TRACE(c.name);
+        restart();
+        begin();
         auto& audio = player(1, 2);
         if (c.sfx >= 0) prefs_->setInt("SFXAudio", c.sfx);
         audio.CoinCollection();
@@ -206,12 +210,6 @@ TEST_F(AudioController, CoinTicksNeedTheSoundSwitchOnExactly) {
         // The effect pool plays whatever the switch says; the settings mute it instead.
         audio.PlaySound({"tick"}, 1.0f);
         EXPECT_TRUE(audio.sfxAudioMultipleSeed[0]->isPlaying());
-        audio.object().destroy();
-        run(0.01f);
-        ASSERT_EQ(Audio_Controller::Instance, nullptr);
-        prefs_ = std::make_unique<Prefs>(base_ / ("data_" + std::string(c.name)));
-        Prefs::setInstance(prefs_.get());
-        app_->setPrefs(prefs_.get());
     }
 }
 
@@ -277,11 +275,10 @@ TEST_F(AudioController, VibrationSwitchIsReadAtStartAndObeyedAtOnce) {
     };
     for (Case c : {Case{"missing", -1, 1}, Case{"on", 1, 1}, Case{"off", 0, 0}}) {
         SCOPED_TRACE(c.name);
+        restart();
+        begin();
         Log::clear();
-        Haptics::resetCounts();
-        auto prefs = std::make_unique<Prefs>(base_ / ("vib_" + std::string(c.name)));
-        Prefs::setInstance(prefs.get());
-        if (c.stored >= 0) prefs->setInt("Vibration", c.stored);
+        if (c.stored >= 0) prefs_->setInt("Vibration", c.stored);
         SceneObject& o = object("Haptics");
         auto& haptic = *o.addComponent<Haptic_Controller>();
         o.wakeTree();
@@ -296,9 +293,6 @@ TEST_F(AudioController, VibrationSwitchIsReadAtStartAndObeyedAtOnce) {
         haptic.HeavyHaptic();
         EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), c.pulses);
         EXPECT_EQ(Haptics::count(Haptics::Kind::Heavy), 0);
-        o.destroy();
-        run(0.01f);
-        Prefs::setInstance(prefs_.get());
     }
 }
 

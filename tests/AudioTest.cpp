@@ -76,12 +76,10 @@ protected:
         writeWav(dir_ / "sounds" / "tick.wav", {.frames = 2205});   // 0.1 s
         oldRoot_ = Resources::root();
         Resources::setRoot(dir_);
-        AudioClips::clear();
         Log::setEcho(false);
     }
     void TearDown() override {
         app_.reset();
-        AudioClips::clear();
         fs::remove_all(dir_);
     }
 

@@ -15,7 +15,6 @@
 #include "platform/engine/Prefs.h"
 #include "platform/engine/SceneObject.h"
 #include "platform/sdk/ConsentDesktop.h"
-#include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/ServicesModule.h"
 #include "platform/sdk/ServicesSettings.h"
 #include "services/GDPRScript.h"
@@ -29,14 +28,9 @@ namespace {
 class ConsentFlow : public HeadlessMission {
 protected:
     void SetUp() override {
-        MainThreadQueue::clear();
         openStore();
         settings = ServicesSettings::load(SLUICE_RESOURCE_DIR);
         settings.consent.headlessAnswer = "wait";  // the form stays up to be seen
-    }
-    void TearDown() override {
-        app_.reset();
-        MainThreadQueue::clear();
     }
     ConsentDesktop& start() {
         app_.reset();  // one application at a time

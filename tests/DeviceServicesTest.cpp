@@ -21,19 +21,7 @@ struct RecordingHaptics final : Haptics::Backend {
 
 class DeviceServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Log::setEcho(false);
-        Haptics::resetCounts();
-        Haptics::setLogPulses(false);
-        Toast::clear();
-        Toast::setPresenter({});
-    }
-    void TearDown() override {
-        Haptics::setBackend(nullptr);
-        Haptics::setLogPulses(false);
-        Toast::setPresenter({});
-        Toast::clear();
-    }
+    void SetUp() override { Log::setEcho(false); }
     void advance(float seconds) {
         for (int i = 0; i < static_cast<int>(seconds / 0.05f + 0.5f); ++i) app.frame(0.05f);
     }

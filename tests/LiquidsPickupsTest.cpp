@@ -21,7 +21,6 @@
 #include "ScriptsContainer/Mission_Script.h"
 #include "ScriptsContainer/Player.h"
 #include "platform/anim/ParticleEffect.h"
-#include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/data/DataLoader.h"
@@ -64,7 +63,6 @@ protected:
         fs::create_directories(base_ / "resources");
         fs::copy_file(kRealResources / "project.json", base_ / "resources" / "project.json");
         fs::create_symlink(kRealResources / "sounds", base_ / "resources" / "sounds");
-        AudioClips::clear();
         write("Templates/WaterDrop", dropJson("WaterDrop", "Water", "Water", "Water", R"(, {"type": "Liquid", "poisonousFogg": "Templates/Fog"})"));
         write("Templates/LavaDrop", dropJson("LavaDrop", "Magma", "Lava", "Lava", R"(, {"type": "Lava", "hardObject": "Templates/Rock"})"));
         write("Templates/Rock", dropJson("Rock", "Rock", "Drop", "Rock", ""));
@@ -78,7 +76,6 @@ protected:
         scene = &app_->scenes().createScene("Play_Scene");
     }
     ~LiquidsPickupsTest() override {
-        AudioClips::clear();
         std::error_code ec;
         fs::remove_all(base_, ec);
     }

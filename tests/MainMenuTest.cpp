@@ -212,19 +212,19 @@ TEST_F(MainMenu, VibrationSwitchGivesOneLastPulseThenStopsThem) {
     Haptic_Controller* haptic = Haptic_Controller::Instance;
     ASSERT_NE(haptic, nullptr);
     ASSERT_EQ(haptic->_vibration, 1);
-    Haptics::resetCounts();
+    const int before = Haptics::count(Haptics::Kind::Medium);
     press("VibrationSwitch");
-    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), 1);
+    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), before + 1);
     EXPECT_EQ(prefs().getInt("Vibration"), 0);
     EXPECT_EQ(haptic->_vibration, 0);
     EXPECT_EQ(menu_->vibration->sprite(), menu_->inactiveSprite);
 
     press("MusicSwitch");
     press("VibrationSwitch");  // the pulse of this press still comes with haptics off
-    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), 1);
+    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), before + 1);
     EXPECT_EQ(haptic->_vibration, 1);
     press("MusicSwitch");
-    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), 2);
+    EXPECT_EQ(Haptics::count(Haptics::Kind::Medium), before + 2);
 }
 
 TEST_F(MainMenu, SettingsEventIsLoggedWhenThePanelCloses) {

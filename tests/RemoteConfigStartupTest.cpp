@@ -9,7 +9,6 @@
 #include "platform/engine/Device.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/SceneObject.h"
-#include "platform/sdk/MainThreadQueue.h"
 #include "platform/sdk/RemoteConfigDesktop.h"
 #include "platform/sdk/ServicesModule.h"
 #include "platform/sdk/ServicesSettings.h"
@@ -23,7 +22,6 @@ namespace {
 class RemoteConfigStartup : public HeadlessMission {
 protected:
     void SetUp() override {
-        MainThreadQueue::clear();
         settings = ServicesSettings::load(SLUICE_RESOURCE_DIR);
         // A server whose every value differs from the defaults.
         settings.remote.servers["changed"] = {{"isshowbanner", false},          {"isshowinterstitial", false},
@@ -31,10 +29,6 @@ protected:
                                               {"isshowInitOnComplete", 5.0},   {"isshowInitOnFail", 7.0}};
         settings.remote.server = "changed";
         settings.remote.fetchSeconds = 1;
-    }
-    void TearDown() override {
-        app_.reset();
-        MainThreadQueue::clear();
     }
     // The boot scene with its start-up services object, run for `seconds`.
     RemoteConfigDesktop& boot(float seconds) {

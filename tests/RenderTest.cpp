@@ -588,7 +588,6 @@ TEST_F(RenderTest, ToastShowsNearTheBottomAndFadesAway) {
     EXPECT_GT(changedAlongTheToast(draw(), kBackground), 20);
     for (int i = 0; i < 150; ++i) app.frame(1 / 60.f);
     EXPECT_EQ(changedAlongTheToast(draw(), kBackground), 0);
-    Toast::clear();
 }
 
 TEST_F(RenderTest, ScreenshotWritesThePngOfTheScreen) {

@@ -35,10 +35,8 @@ protected:
     void SetUp() override {
         Log::setEcho(false);
         Random::seed(7);
-        MainThreadQueue::clear();
         settings = ServicesSettings::load(kRealResources);
     }
-    void TearDown() override { MainThreadQueue::clear(); }
     ServicesModule& start() {
         return app->addModule(std::make_unique<ServicesModule>(settings));
     }

@@ -6,16 +6,18 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Resources.h"
 
 namespace sluice {
 namespace {
-// By full path, so a test that points Resources elsewhere gets its own clips.
-std::map<std::string, std::unique_ptr<AudioClip>>& cache() {
-    static std::map<std::string, std::unique_ptr<AudioClip>> c;
-    return c;
-}
+// The run's clips by full path, so pointing Resources elsewhere gets its own clips. They go with
+// the run; their mixer data is the device's and goes back when the device closes.
+struct Clips {
+    std::map<std::string, std::unique_ptr<AudioClip>> byPath;
+};
+std::map<std::string, std::unique_ptr<AudioClip>>& cache() { return EngineContext::current().state<Clips>().byPath; }
 }  // namespace
 
 AudioClip* AudioClips::get(const std::string& name) {
@@ -58,7 +60,5 @@ void AudioClips::releaseChunks() {
     for (auto& [path, clip] : cache())
         if (clip) clip->releaseChunks();
 }
-
-void AudioClips::clear() { cache().clear(); }
 
 }  // namespace sluice

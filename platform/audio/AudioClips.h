@@ -6,7 +6,7 @@ namespace sluice {
 class AudioClip;
 
 /// The sound clips by name ("click" is resources/sounds/click.wav under Resources::root()),
-/// each read once. Main thread only.
+/// each read once in an engine context and dropped with it. Main thread only.
 class AudioClips final {
 public:
     /// The clip, or nullptr when there is no such sound (logged once per name).
@@ -15,8 +15,6 @@ public:
     static float length(const std::string& name);
     /// Drops every clip's mixer data (before the device closes); lengths stay.
     static void releaseChunks();
-    /// Forgets every clip (a test that swaps the resource folder).
-    static void clear();
 };
 
 }  // namespace sluice

@@ -4,47 +4,47 @@
 
 #include <array>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Log.h"
 
 namespace sluice {
 namespace {
 
-// The desktop: a game pad or other rumble device, opened on the first pulse.
+// The first rumble device, opened on the first pulse and left open to the end (SDL_Quit closes
+// it): the device is the process's, whichever run pulses it.
+SDL_Haptic* rumbleDevice() {
+    static SDL_Haptic* device = [] {
+        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return static_cast<SDL_Haptic*>(nullptr);
+        SDL_Haptic* d = SDL_HapticOpen(0);
+        if (d && (SDL_HapticRumbleSupported(d) != SDL_TRUE || SDL_HapticRumbleInit(d) != 0)) {
+            SDL_HapticClose(d);
+            d = nullptr;
+        }
+        return d;
+    }();
+    return device;
+}
+
+// The desktop: a game pad or other rumble device.
 class DesktopRumble final : public Haptics::Backend {
 public:
     void pulse(Haptics::Kind kind) override {
-        if (!tried_) open();
-        if (!device_) return;
+        SDL_Haptic* device = rumbleDevice();
+        if (!device) return;
         static constexpr float strength[] = {0.3f, 0.6f, 1.0f};
         static constexpr Uint32 ms[] = {20, 40, 70};
         int k = static_cast<int>(kind);
-        SDL_HapticRumblePlay(device_, strength[k], ms[k]);
+        SDL_HapticRumblePlay(device, strength[k], ms[k]);
     }
-
-private:
-    void open() {
-        tried_ = true;
-        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1) return;
-        device_ = SDL_HapticOpen(0);
-        if (device_ && (SDL_HapticRumbleSupported(device_) != SDL_TRUE || SDL_HapticRumbleInit(device_) != 0)) {
-            SDL_HapticClose(device_);
-            device_ = nullptr;
-        }
-    }
-    // Left open to the end: SDL_Quit closes it.
-    bool tried_ = false;
-    SDL_Haptic* device_ = nullptr;
 };
 
+// The run's backend, debug switch and counts.
 struct HapticState {
     std::unique_ptr<Haptics::Backend> backend = std::make_unique<DesktopRumble>();
     bool logPulses = false;
     std::array<int, 3> counts{};
 };
-HapticState& state() {
-    static HapticState s;
-    return s;
-}
+HapticState& state() { return EngineContext::current().state<HapticState>(); }
 
 }  // namespace
 

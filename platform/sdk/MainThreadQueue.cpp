@@ -4,23 +4,31 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/EngineContext.h"
+
 namespace sluice {
 namespace {
-std::mutex g_mutex;
-std::vector<std::function<void()>> g_steps;
+// The run's waiting steps: what one run's services posted never runs in another run's frame.
+struct Queue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> steps;
+};
+Queue& queue() { return EngineContext::current().state<Queue>(); }
 }  // namespace
 
 void MainThreadQueue::post(std::function<void()> step) {
     if (!step) return;
-    std::lock_guard lock(g_mutex);
-    g_steps.push_back(std::move(step));
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    q.steps.push_back(std::move(step));
 }
 
 std::size_t MainThreadQueue::drain() {
+    Queue& q = queue();
     std::vector<std::function<void()>> steps;
     {
-        std::lock_guard lock(g_mutex);
-        steps.swap(g_steps);
+        std::lock_guard lock(q.mutex);
+        steps.swap(q.steps);
     }
     // Run outside the lock: a step may post the next one.
     for (auto& s : steps) s();
@@ -28,13 +36,19 @@ std::size_t MainThreadQueue::drain() {
 }
 
 std::size_t MainThreadQueue::pending() {
-    std::lock_guard lock(g_mutex);
-    return g_steps.size();
+    Queue& q = queue();
+    std::lock_guard lock(q.mutex);
+    return q.steps.size();
 }
 
 void MainThreadQueue::clear() {
-    std::lock_guard lock(g_mutex);
-    g_steps.clear();
+    Queue& q = queue();
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(q.mutex);
+        dropped.swap(q.steps);
+    }
+    // Dropped outside the lock: a step's captures may post on their way out.
 }
 
 }  // namespace sluice

@@ -3,20 +3,27 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Time.h"
 
 namespace sluice {
 namespace {
-std::size_t g_pending = 0;  // timers of every instance; game thread only
+// Timers of every instance made in the context; game thread only.
+struct Pending {
+    std::shared_ptr<std::size_t> count = std::make_shared<std::size_t>(0);
+};
+std::shared_ptr<std::size_t>& pending() { return EngineContext::current().state<Pending>().count; }
 }  // namespace
 
-ServiceTimers::~ServiceTimers() { g_pending -= timers_.size(); }
+ServiceTimers::ServiceTimers() : pending_(pending()) {}
 
-bool ServiceTimers::anyPending() { return g_pending > 0; }
+ServiceTimers::~ServiceTimers() { *pending_ -= timers_.size(); }
+
+bool ServiceTimers::anyPending() { return *pending() > 0; }
 
 void ServiceTimers::after(float seconds, std::function<void()> fire) {
     timers_.push_back({Time::unscaledTime() + seconds, std::move(fire)});
-    ++g_pending;
+    ++*pending_;
 }
 
 void ServiceTimers::fireDue() {
@@ -26,7 +33,7 @@ void ServiceTimers::fireDue() {
     auto split = std::stable_partition(timers_.begin(), timers_.end(), [now](const Timer& t) { return t.due > now; });
     std::move(split, timers_.end(), std::back_inserter(due));
     timers_.erase(split, timers_.end());
-    g_pending -= due.size();
+    *pending_ -= due.size();
     for (auto& t : due) t.fire();
 }
 

@@ -17,6 +17,8 @@ ServicesModule::ServicesModule(const ServicesSettings& settings, std::unique_ptr
     Ads::setCurrent(ads_.get());
     RemoteConfig::setCurrent(remote_.get());
     Consent::setCurrent(consent_.get());
+    // Makes this run's queue here, on the main thread, before a service thread posts into it.
+    MainThreadQueue::pending();
 }
 
 ServicesModule::~ServicesModule() {

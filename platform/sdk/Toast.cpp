@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/engine/Input.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -16,15 +17,13 @@ constexpr int kDepth = -1;
 // It fades out over its last moments.
 constexpr float kFade = 0.3f;
 
+// The run's toast and presenter.
 struct ToastState {
     std::optional<std::string> message;
     double shownAt = 0;  // unscaled clock
     std::function<void(const std::string&)> presenter;
 };
-ToastState& state() {
-    static ToastState s;
-    return s;
-}
+ToastState& state() { return EngineContext::current().state<ToastState>(); }
 
 // A rounded dark pill near the bottom with the message in white.
 void draw(const OverlayPainter& p) {

@@ -9,7 +9,7 @@ namespace sluice {
 /// seconds of unscaled time, drawn as an overlay under the services' screens (a full-screen ad
 /// hides it); a new one replaces the old. Every message also goes to the log as
 /// "Toast: <message>". A phone build may hand messages to its own system toast instead
-/// (setPresenter). Main thread only.
+/// (setPresenter). The toast and the presenter are the current engine context's. Main thread only.
 class Toast final {
 public:
     static constexpr float kSeconds = 2;
