@@ -53,4 +53,11 @@ private:
     bool BlockedAhead(float direction, float ahead, float length);
     void LoseTry();
     void Die();
+    /// Touching a coin, chest or princess: the mission is won.
+    void Reach(sluice::SceneObject& goal);
+    /// The coin, chest or princess just beyond the drop he presses on, with nothing but water
+    /// between; nullptr when there is none.
+    sluice::SceneObject* GoalBeyondWater(const sluice::Contact& contact);
+    /// How far past his body water may keep him from a goal: a couple of drops of a pool.
+    static constexpr float kReachThroughWater = 0.5f;
 };
