@@ -268,8 +268,9 @@ void Player::Reach(SceneObject& goal) {
 SceneObject* Player::GoalBeyondWater(const sluice::Contact& contact) {
     Vec2 me = object().position();
     float direction = relocatingOnFloor > 0 ? 1.0f : -1.0f;
-    // Water at his feet, ahead of him.
+    // Held up by water at his feet, ahead of him: water he can still push along is no wedge.
     if ((contact.point.x - me.x) * direction <= 0 || contact.point.y >= me.y) return nullptr;
+    if (!playerRB || playerRB->velocity().x * direction > kStalledSpeed) return nullptr;
     auto hits = sluice::PhysicsWorld::current().raycastAll(contact.point, {direction, 0}, kReachThroughWater,
                                                            sluice::Layers::collisionMask(object().layer()));
     for (const auto& hit : hits) {
@@ -282,8 +283,8 @@ SceneObject* Player::GoalBeyondWater(const sluice::Contact& contact) {
 }
 
 void Player::onContactPersist(const sluice::Contact& contact) {
-    // Drops a walking hero pushes up against his goal get wedged there: with nothing but water
-    // between them, he has reached it.
+    // Drops a walking hero pushes up against his goal get wedged there under his round feet and
+    // hold him on the spot: with nothing but water between them, he has reached it.
     if (contact.other && contact.other->tag() == "Water" && relocatingOnFloor != 0 && !missionDecided() && !missionSucceeded &&
         !playerActive && playerStatus != BATTLE) {
         if (SceneObject* goal = GoalBeyondWater(contact)) {

@@ -289,7 +289,7 @@ TEST_F(Characters, WaterOnTheFloorDoesNotKeepHimFromHisGoal) {
     const float top = -3, poolDrop = 0.45f, goalX = 0.8f;
     for (const Case& c : std::vector<Case>{{"Chest", 0.5f, 1, false}, {"Chest", 0.5f, 3, false}, {"Chest", 0.5f, 6, false},
                                            {"Princess", 0.6f, 1, false}, {"Princess", 0.6f, 3, false}, {"Princess", 0.6f, 6, false},
-                                           {"Chest", 0.5f, 3, true}, {"Princess", 0.6f, 3, true}}) {
+                                           {"Chest", 0.5f, 3, true}, {"Princess", 0.6f, 3, true}, {"Coin_Gold", 0.24f, 1, false}}) {
         SCOPED_TRACE(std::string(c.goal) + ", " + std::to_string(c.drops) + " drops" + (c.kerb ? ", kerb" : ""));
         restart();
         write("Templates/MissionHero", real("Hero"));
@@ -297,6 +297,7 @@ TEST_F(Characters, WaterOnTheFloorDoesNotKeepHimFromHisGoal) {
         write("Templates/Drop", real("Water_Drop"));
         write("Templates/Steam", real("Steam"));
         write("Templates/Burn", real("Burn"));
+        write("Templates/Sparkle", real("Sparkle"));
         std::vector<json> level = {floorAt(0, top, 14), wallAt(-6, top), wallAt(6, top),
                                    copyOf("Templates/MissionHero", -1.5f, top + 0.6f), copyOf("Templates/MissionGoal", goalX, top + c.goalY)};
         if (c.kerb) level.push_back(piece("Kerb", "Ground", "Static", goalX - 0.7f, top + 0.35f, 0.1f, 0.7f));
@@ -312,6 +313,11 @@ TEST_F(Characters, WaterOnTheFloorDoesNotKeepHimFromHisGoal) {
         for (auto* d : app_->scenes().findAllWithTag("Water")) between += d->position().x > heroX && d->position().x < goalX && d->position().y < top + 0.3f;
         ASSERT_EQ(between, c.drops) << "drops settled on the floor between them";
         EXPECT_EQ(runUntil([&] { return mission().missionSuccessful; }, 8), !c.kerb) << "hero at x " << hero().object().position().x;
+        if (c.goal == std::string("Coin_Gold")) {
+            // A coin rolls on ahead of the water he pushes: he walks right up to it.
+            SceneObject* coin = app_->scenes().findWithTag("Coin");
+            EXPECT_LT(std::fabs(coin->position().x - hero().object().position().x), 0.28f + 0.24f + 0.05f);
+        }
         EXPECT_FALSE(mission().missionFinished);
         if (c.kerb) {
             EXPECT_EQ(hero().playerStatus, Player::RUN) << "pressing on against the kerb";
