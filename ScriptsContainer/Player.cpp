@@ -9,8 +9,10 @@
 #include "ScriptsContainer/Game_App_Controller.h"
 #include "ScriptsContainer/HapticScripts/Haptic_Controller.h"
 #include "ScriptsContainer/In_Mission_Menus_Manager.h"
+#include "ScriptsContainer/Queen.h"
 #include "platform/anim/ParticleEffect.h"
 #include "platform/engine/Application.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -189,13 +191,7 @@ void Player::onContactBegin(const sluice::Contact& contact) {
     const std::string& tag = other.tag();
     auto* gac = Game_App_Controller::instance;
 
-    if (tag == "Coin" || tag == "Chest") {
-        missionSucceeded = true;
-        TogglePlayerStatus(SUCCEED);
-        if (gac) gac->MissionSucceeded();
-        play(&Audio_Controller::_currencyTokenDrop);
-        mediumHaptic();
-    }
+    if (tag == "Coin" || tag == "Chest") Reach(other);
     if (tag == "Sword") {
         weaponized = true;
         relocatingOnFloor = 0;
@@ -219,14 +215,7 @@ void Player::onContactBegin(const sluice::Contact& contact) {
             if (gac) gac->MissionFinished();
         }
     }
-    if (tag == "Princess") {
-        play(&Audio_Controller::_playerReachTarget);
-        mediumHaptic();
-        missionSucceeded = true;
-        TogglePlayerStatus(SUCCEED);
-        relocatingOnFloor = 0;
-        if (gac) gac->MissionSucceeded();
-    }
+    if (tag == "Princess") Reach(other);
     if (tag == "Magma") {
         if (playerActive) {
             switchOff("Hero", "Lava");
@@ -258,7 +247,56 @@ void Player::onContactBegin(const sluice::Contact& contact) {
     }
 }
 
+void Player::Reach(SceneObject& goal) {
+    auto* gac = Game_App_Controller::instance;
+    if (goal.tag() == "Princess") {
+        play(&Audio_Controller::_playerReachTarget);
+        mediumHaptic();
+        missionSucceeded = true;
+        TogglePlayerStatus(SUCCEED);
+        relocatingOnFloor = 0;
+        if (gac) gac->MissionSucceeded();
+    } else {
+        missionSucceeded = true;
+        TogglePlayerStatus(SUCCEED);
+        if (gac) gac->MissionSucceeded();
+        play(&Audio_Controller::_currencyTokenDrop);
+        mediumHaptic();
+    }
+}
+
+SceneObject* Player::GoalBeyondWater(const sluice::Contact& contact) {
+    Vec2 me = object().position();
+    float direction = relocatingOnFloor > 0 ? 1.0f : -1.0f;
+    // Held up by water at his feet, ahead of him: water he can still push along is no wedge.
+    if ((contact.point.x - me.x) * direction <= 0 || contact.point.y >= me.y) return nullptr;
+    if (!playerRB || playerRB->velocity().x * direction > kStalledSpeed) return nullptr;
+    auto hits = sluice::PhysicsWorld::current().raycastAll(contact.point, {direction, 0}, kReachThroughWater,
+                                                           sluice::Layers::collisionMask(object().layer()));
+    for (const auto& hit : hits) {
+        if (!hit.object || hit.object == &object() || (hit.collider && hit.collider->isTrigger())) continue;
+        const std::string& tag = hit.object->tag();
+        if (tag == "Water") continue;
+        return tag == "Coin" || tag == "Chest" || tag == "Princess" ? hit.object : nullptr;
+    }
+    return nullptr;
+}
+
 void Player::onContactPersist(const sluice::Contact& contact) {
+    // Drops a walking hero pushes up against his goal get wedged there under his round feet and
+    // hold him on the spot: with nothing but water between them, he has reached it.
+    if (contact.other && contact.other->tag() == "Water" && relocatingOnFloor != 0 && !missionDecided() && !missionSucceeded &&
+        !playerActive && playerStatus != BATTLE) {
+        if (SceneObject* goal = GoalBeyondWater(contact)) {
+            if (goal->tag() == "Princess")
+                if (auto* queen = goal->getComponent<Queen>()) {
+                    queen->missionSucceeded = true;
+                    queen->ToggleQueenStatus(Queen::SUCCEED);
+                }
+            Reach(*goal);
+            return;
+        }
+    }
     // Pushes a walking hero up and over rocks.
     if (contact.other && contact.other->tag() == "Rock" && !missionSucceeded && !playerActive && relocatingOnFloor != 0 && playerRB)
         playerRB->addForce({0, 150});

@@ -53,4 +53,13 @@ private:
     bool BlockedAhead(float direction, float ahead, float length);
     void LoseTry();
     void Die();
+    /// Touching a coin, chest or princess: the mission is won.
+    void Reach(sluice::SceneObject& goal);
+    /// The coin, chest or princess just beyond the drop that holds him up, with nothing but
+    /// water between; nullptr when there is none or he is not held up.
+    sluice::SceneObject* GoalBeyondWater(const sluice::Contact& contact);
+    /// How far past his body water may keep him from a goal: a couple of drops of a pool.
+    static constexpr float kReachThroughWater = 0.5f;
+    /// Walking slower than this (units a second; he walks at about 2), he is held up.
+    static constexpr float kStalledSpeed = 0.25f;
 };

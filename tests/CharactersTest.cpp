@@ -271,6 +271,60 @@ TEST_F(Characters, HeroWaitsIdleAtAClosedGateAndWalksOnceItOpens) {
     }
 }
 
+TEST_F(Characters, WaterOnTheFloorDoesNotKeepHimFromHisGoal) {
+    // The mission's own hero, drops, chest and princess: a few drops of a spilt pool lie on the
+    // floor between him and his goal, and he walks them up against it, where they wedge. Water
+    // alone between them is no wall; a kerb below his wall check, right in front of the goal with
+    // the drops wedged against it, still is. Floor low enough for the princess to count as down.
+    auto real = [](const char* name) {
+        std::ifstream in(kRealResources / "Templates" / (std::string(name) + ".json"));
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct Case {
+        const char* goal;
+        float goalY;  // its centre above the floor
+        int drops;
+        bool kerb;
+    };
+    const float top = -3, poolDrop = 0.45f, goalX = 0.8f;
+    for (const Case& c : std::vector<Case>{{"Chest", 0.5f, 1, false}, {"Chest", 0.5f, 3, false}, {"Chest", 0.5f, 6, false},
+                                           {"Princess", 0.6f, 1, false}, {"Princess", 0.6f, 3, false}, {"Princess", 0.6f, 6, false},
+                                           {"Chest", 0.5f, 3, true}, {"Princess", 0.6f, 3, true}, {"Coin_Gold", 0.24f, 1, false}}) {
+        SCOPED_TRACE(std::string(c.goal) + ", " + std::to_string(c.drops) + " drops" + (c.kerb ? ", kerb" : ""));
+        restart();
+        write("Templates/MissionHero", real("Hero"));
+        write("Templates/MissionGoal", real(c.goal));
+        write("Templates/Drop", real("Water_Drop"));
+        write("Templates/Steam", real("Steam"));
+        write("Templates/Burn", real("Burn"));
+        write("Templates/Sparkle", real("Sparkle"));
+        std::vector<json> level = {floorAt(0, top, 14), wallAt(-6, top), wallAt(6, top),
+                                   copyOf("Templates/MissionHero", -1.5f, top + 0.6f), copyOf("Templates/MissionGoal", goalX, top + c.goalY)};
+        if (c.kerb) level.push_back(piece("Kerb", "Ground", "Static", goalX - 0.7f, top + 0.35f, 0.1f, 0.7f));
+        for (int i = 0; i < c.drops; ++i) {
+            json drop = copyOf("Templates/Drop", -0.5f + 0.25f * i, top + 0.15f);
+            drop["scale"] = at(poolDrop, poolDrop);
+            level.push_back(drop);
+        }
+        play(level, c.goal == std::string("Princess") ? Mission_Controller::PRINCESS : Mission_Controller::COIN);
+        run(1.5f);
+        int between = 0;
+        float heroX = hero().object().position().x;
+        for (auto* d : app_->scenes().findAllWithTag("Water")) between += d->position().x > heroX && d->position().x < goalX && d->position().y < top + 0.3f;
+        ASSERT_EQ(between, c.drops) << "drops settled on the floor between them";
+        EXPECT_EQ(runUntil([&] { return mission().missionSuccessful; }, 8), !c.kerb) << "hero at x " << hero().object().position().x;
+        if (c.goal == std::string("Coin_Gold")) {
+            // A coin rolls on ahead of the water he pushes: he walks right up to it.
+            SceneObject* coin = app_->scenes().findWithTag("Coin");
+            EXPECT_LT(std::fabs(coin->position().x - hero().object().position().x), 0.28f + 0.24f + 0.05f);
+        }
+        EXPECT_FALSE(mission().missionFinished);
+        if (c.kerb) {
+            EXPECT_EQ(hero().playerStatus, Player::RUN) << "pressing on against the kerb";
+        }
+    }
+}
+
 TEST_F(Characters, TheWayCheckedIsTheWayToHisGoalNotTheWayHeFaces) {
     // Stopped at a pin with his goal behind him (as after turning at a wall), he sets out for
     // the goal; facing an open way with a pin between him and the goal, he waits.
