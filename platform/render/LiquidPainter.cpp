@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Input.h"
+#include "platform/render/TriangleFill.h"
 
 namespace sluice {
 namespace {
@@ -291,7 +292,12 @@ void LiquidPainter::flush() {
         triangles_ += static_cast<int>(runs_.size() * 2);
         runs_.clear();
     }
-    if (!idx_.empty()) {
+    const int count = static_cast<int>(idx_.size());
+    if (!idx_.empty() && seeThrough_ && screen_ && !TriangleFill::hasRectPair(verts_.data(), idx_.data(), count)) {
+        // What is queued goes down first.
+        SDL_RenderFlush(renderer_);
+        TriangleFill::blend(screen_, verts_.data(), idx_.data(), count);
+    } else if (!idx_.empty()) {
         // Opaque triangles skip blending, which the software renderer does far more slowly.
         SDL_SetRenderDrawBlendMode(renderer_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
@@ -304,8 +310,10 @@ void LiquidPainter::flush() {
     idx_.clear();
 }
 
-void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time) {
+void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time,
+                         SDL_Surface* screen) {
     renderer_ = renderer;
+    screen_ = screen;
     triangles_ = 0;
     verts_.clear();
     idx_.clear();
@@ -317,6 +325,7 @@ void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::v
     }
     flush();
     renderer_ = nullptr;
+    screen_ = nullptr;
 }
 
 // Water: a clear blue body, deeper blue where it is thick, a thin dark outline, a light wavy rim

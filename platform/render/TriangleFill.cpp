@@ -1,0 +1,130 @@
+#include "platform/render/TriangleFill.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace sluice {
+namespace {
+struct Fixed {
+    int x, y;  // in half pixels
+};
+
+// The corner as the software renderer keeps it: cut towards zero, then in half pixels.
+Fixed fixedPoint(const SDL_FPoint& p) { return {static_cast<int>(p.x) * 2, static_cast<int>(p.y) * 2}; }
+
+// (b - a) x (c - a)
+std::int64_t cross(Fixed a, Fixed b, int cx, int cy) {
+    return static_cast<std::int64_t>(b.x - a.x) * (cy - a.y) - static_cast<std::int64_t>(b.y - a.y) * (cx - a.x);
+}
+
+bool topLeft(Fixed a, Fixed b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+bool sameColour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+// One ARGB pixel `s` onto `d` as SDL's blend of one ARGB surface onto another does it.
+inline Uint32 over(Uint32 s, Uint32 d) {
+    const Uint32 a = s >> 24;
+    if (a == 0) return d;
+    if (a == 255) return s;
+    const Uint32 inv = 255 - a;
+    auto mix = [&](int shift, Uint32 sa) {
+        return ((((s >> shift) & 0xff) * sa >> 8) + (((d >> shift) & 0xff) * inv >> 8)) << shift;
+    };
+    return mix(0, a) | mix(8, a) | mix(16, a) | mix(24, 255);
+}
+
+void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, const SDL_Vertex& v2) {
+    const Fixed d0 = fixedPoint(v0.position), d1 = fixedPoint(v1.position), d2 = fixedPoint(v2.position);
+    std::int64_t area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    // The box in whole pixels, cut to the screen.
+    int x0 = minX >> 1, y0 = minY >> 1, x1 = x0 + ((maxX - minX) >> 1), y1 = y0 + ((maxY - minY) >> 1);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, screen->w);
+    y1 = std::min(y1, screen->h);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const bool clockwise = area > 0;
+    const std::int64_t sign = clockwise ? 1 : -1;
+    area = std::llabs(area);
+    // Steps of the three edge values per pixel across and down.
+    const std::int64_t ax0 = sign * 2 * (d1.y - d2.y), ax1 = sign * 2 * (d2.y - d0.y), ax2 = sign * 2 * (d0.y - d1.y);
+    const std::int64_t dn0 = sign * 2 * (d2.x - d1.x), dn1 = sign * 2 * (d0.x - d2.x), dn2 = sign * 2 * (d1.x - d0.x);
+    const int px = x0 * 2 + 1, py = y0 * 2 + 1;  // the first pixel's centre
+    std::int64_t row0 = sign * cross(d1, d2, px, py), row1 = sign * cross(d2, d0, px, py), row2 = sign * cross(d0, d1, px, py);
+    const std::int64_t b0 = topLeft(d1, d2, clockwise) ? 0 : -1, b1 = topLeft(d2, d0, clockwise) ? 0 : -1,
+                       b2 = topLeft(d0, d1, clockwise) ? 0 : -1;
+
+    const SDL_Color c0 = v0.color, c1 = v1.color, c2 = v2.color;
+    const bool uniform = sameColour(c0, c1) && sameColour(c1, c2);
+    const Uint32 flat = static_cast<Uint32>(c0.a) << 24 | static_cast<Uint32>(c0.r) << 16 | static_cast<Uint32>(c0.g) << 8 | c0.b;
+    if (uniform && c0.a == 0) return;
+    const double perArea = static_cast<double>(area);
+    // Whole numbers as the renderer divides them: every sum is below 2^53 and the area far
+    // below 2^45, so the double quotient never rounds past a whole number.
+    auto share = [&](std::int64_t w0, std::int64_t w1, std::int64_t w2, Uint8 a, Uint8 b, Uint8 c) -> Uint32 {
+        return static_cast<Uint32>(static_cast<double>(w0 * a + w1 * b + w2 * c) / perArea);
+    };
+    for (int y = y0; y < y1; ++y) {
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch);
+        std::int64_t w0 = row0, w1 = row1, w2 = row2;
+        for (int x = x0; x < x1; ++x, w0 += ax0, w1 += ax1, w2 += ax2) {
+            if (w0 + b0 < 0 || w1 + b1 < 0 || w2 + b2 < 0) continue;
+            Uint32 s = flat;
+            if (!uniform)
+                s = share(w0, w1, w2, c0.a, c1.a, c2.a) << 24 | share(w0, w1, w2, c0.r, c1.r, c2.r) << 16 |
+                    share(w0, w1, w2, c0.g, c1.g, c2.g) << 8 | share(w0, w1, w2, c0.b, c1.b, c2.b);
+            row[x] = over(s, row[x]);
+        }
+        row0 += dn0;
+        row1 += dn1;
+        row2 += dn2;
+    }
+}
+}  // namespace
+
+bool TriangleFill::hasRectPair(const SDL_Vertex* v, const int* idx, int count) {
+    for (int t = 3; t + 2 < count; t += 3) {
+        const int* prev = idx + t - 3;
+        const int* cur = idx + t;
+        int shared = 0;
+        for (int i = 0; i < 3; ++i) shared += prev[i] == cur[0] || prev[i] == cur[1] || prev[i] == cur[2];
+        if (shared != 2) continue;
+        int corners[4] = {cur[0], cur[1], cur[2], -1};
+        for (int i = 0; i < 3; ++i)
+            if (prev[i] != cur[0] && prev[i] != cur[1] && prev[i] != cur[2]) corners[3] = prev[i];
+        bool oneColour = true;
+        float xs[2] = {v[corners[0]].position.x, 0}, ys[2] = {v[corners[0]].position.y, 0};
+        int nx = 1, ny = 1;
+        bool square = true;
+        for (int k = 1; k < 4; ++k) {
+            const SDL_Vertex& c = v[corners[k]];
+            oneColour &= sameColour(c.color, v[corners[0]].color);
+            float x = c.position.x, y = c.position.y;
+            if (x != xs[0] && (nx == 1 || x != xs[1])) {
+                if (nx == 2) square = false;
+                else xs[nx++] = x;
+            }
+            if (y != ys[0] && (ny == 1 || y != ys[1])) {
+                if (ny == 2) square = false;
+                else ys[ny++] = y;
+            }
+        }
+        // Two xs and two ys at most: square to the axes (or flat), which SDL may take as a rectangle.
+        if (oneColour && square) return true;
+    }
+    return false;
+}
+
+void TriangleFill::blend(SDL_Surface* screen, const SDL_Vertex* v, const int* idx, int count) {
+    for (int t = 0; t + 2 < count; t += 3) fillOne(screen, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]);
+}
+
+}  // namespace sluice
