@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/Input.h"
+#include "platform/render/LiquidPainter.h"
 #include "platform/render/TriangleFill.h"
 
 #include <cstring>
@@ -78,6 +80,46 @@ TEST(TriangleFill, FindsThePairsSdlTakesAsARectangle) {
                           Case{quad({1, 1}, {9.5f, 1}, {9.5f, 1}, {1, 1}, a, a), true}}) {
         EXPECT_EQ(TriangleFill::hasRectPair(c.v.data(), fan, 6), c.rect) << c.v[2].position.x << "," << c.v[2].position.y;
     }
+}
+
+// Whole liquid bodies of every style drawn by hand on the headless screen and by SDL alone: the
+// same pixels, on drops packed on a square grid (edges square to the axes, which SDL fills as
+// rectangles), loose jittered ones and ones over the screen's edges.
+TEST(TriangleFill, LiquidBodiesLookTheSameDrawnByHand) {
+    const int kW = static_cast<int>(Input::kScreenWidth), kH = static_cast<int>(Input::kScreenHeight);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(r, nullptr);
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    std::vector<LiquidSample> drops;
+    for (int i = 0; i < 60; ++i) drops.push_back({{200.0f + 20 * (i % 10), 300.0f + 20 * (i / 10)}, 10, 0, static_cast<std::uint32_t>(i)});
+    std::mt19937 rng(5);
+    auto coord = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int i = 0; i < 120; ++i)
+        drops.push_back({{coord(500, 800), coord(900, 1100)}, coord(8, 14), coord(0, 360), static_cast<std::uint32_t>(rng())});
+    for (Vec2 p : {Vec2{2, 600}, Vec2{1075, 700}, Vec2{540, 3}, Vec2{300, 1915}, Vec2{-4, -3}})
+        for (int i = 0; i < 6; ++i) drops.push_back({p + Vec2{coord(-15, 15), coord(-15, 15)}, 11, 0, static_cast<std::uint32_t>(rng())});
+    for (LiquidStyle style : {LiquidStyle::Water, LiquidStyle::Lava, LiquidStyle::Rock})
+        for (float time : {0.0f, 1.3f, 7.9f}) {
+            SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << " at " << time);
+            auto paint = [&](bool byHand) {
+                for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(screen->pixels)[i] = static_cast<Uint32>(i) * 2654435761u | 0xff000000u;
+                LiquidPainter liquids;
+                liquids.draw(r, style, drops, time, byHand ? screen : nullptr);
+                SDL_RenderFlush(r);
+            };
+            paint(false);
+            std::memcpy(expected->pixels, screen->pixels, static_cast<std::size_t>(screen->pitch) * kH);
+            paint(true);
+            int differing = 0;
+            for (int i = 0; i < kW * kH; ++i)
+                differing += static_cast<Uint32*>(screen->pixels)[i] != static_cast<Uint32*>(expected->pixels)[i];
+            EXPECT_EQ(differing, 0);
+        }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(expected);
+    SDL_FreeSurface(screen);
 }
 
 }  // namespace

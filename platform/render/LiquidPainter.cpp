@@ -292,11 +292,10 @@ void LiquidPainter::flush() {
         triangles_ += static_cast<int>(runs_.size() * 2);
         runs_.clear();
     }
-    const int count = static_cast<int>(idx_.size());
-    if (!idx_.empty() && seeThrough_ && screen_ && !TriangleFill::hasRectPair(verts_.data(), idx_.data(), count)) {
-        // What is queued goes down first.
-        SDL_RenderFlush(renderer_);
-        TriangleFill::blend(screen_, verts_.data(), idx_.data(), count);
+    if (!idx_.empty() && screen_) {
+        // By hand on the headless screen: the same pixels without a surface per see-through triangle.
+        TriangleFill::draw(renderer_, screen_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, verts_.data(),
+                           static_cast<int>(verts_.size()), idx_.data(), static_cast<int>(idx_.size()));
     } else if (!idx_.empty()) {
         // Opaque triangles skip blending, which the software renderer does far more slowly.
         SDL_SetRenderDrawBlendMode(renderer_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -64,28 +64,46 @@ void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, co
 
     const SDL_Color c0 = v0.color, c1 = v1.color, c2 = v2.color;
     const bool uniform = sameColour(c0, c1) && sameColour(c1, c2);
-    const Uint32 flat = static_cast<Uint32>(c0.a) << 24 | static_cast<Uint32>(c0.r) << 16 | static_cast<Uint32>(c0.g) << 8 | c0.b;
     if (uniform && c0.a == 0) return;
-    const double perArea = static_cast<double>(area);
-    // Whole numbers as the renderer divides them: every sum is below 2^53 and the area far
-    // below 2^45, so the double quotient never rounds past a whole number.
-    auto share = [&](std::int64_t w0, std::int64_t w1, std::int64_t w2, Uint8 a, Uint8 b, Uint8 c) -> Uint32 {
-        return static_cast<Uint32>(static_cast<double>(w0 * a + w1 * b + w2 * c) / perArea);
+    const Uint32 flat = static_cast<Uint32>(c0.a) << 24 | static_cast<Uint32>(c0.r) << 16 | static_cast<Uint32>(c0.g) << 8 | c0.b;
+    // Each channel's sum w0 * c0 + w1 * c1 + w2 * c2 over the area, cut down as the renderer
+    // divides it. The sums grow by a fixed step per pixel; the quotient is guessed with the
+    // area's inverse and put right by one where the guess rounded across a whole number.
+    const double inverse = 1.0 / static_cast<double>(area);
+    struct Channel {
+        std::int64_t across, down, row;
+    };
+    Channel ch[4];
+    const Uint8 k0[4] = {c0.b, c0.g, c0.r, c0.a}, k1[4] = {c1.b, c1.g, c1.r, c1.a}, k2[4] = {c2.b, c2.g, c2.r, c2.a};
+    for (int i = 0; i < 4; ++i)
+        ch[i] = {ax0 * k0[i] + ax1 * k1[i] + ax2 * k2[i], dn0 * k0[i] + dn1 * k1[i] + dn2 * k2[i],
+                 row0 * k0[i] + row1 * k1[i] + row2 * k2[i]};
+    auto quotient = [&](std::int64_t n) -> Uint32 {
+        auto q = static_cast<std::int64_t>(static_cast<double>(n) * inverse);
+        if (q * area > n) --q;
+        else if ((q + 1) * area <= n) ++q;
+        return static_cast<Uint32>(q);
     };
     for (int y = y0; y < y1; ++y) {
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch);
         std::int64_t w0 = row0, w1 = row1, w2 = row2;
-        for (int x = x0; x < x1; ++x, w0 += ax0, w1 += ax1, w2 += ax2) {
-            if (w0 + b0 < 0 || w1 + b1 < 0 || w2 + b2 < 0) continue;
-            Uint32 s = flat;
+        std::int64_t n[4] = {ch[0].row, ch[1].row, ch[2].row, ch[3].row};
+        for (int x = x0; x < x1; ++x) {
+            if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) {
+                Uint32 s = flat;
+                if (!uniform) s = quotient(n[3]) << 24 | quotient(n[2]) << 16 | quotient(n[1]) << 8 | quotient(n[0]);
+                row[x] = over(s, row[x]);
+            }
+            w0 += ax0;
+            w1 += ax1;
+            w2 += ax2;
             if (!uniform)
-                s = share(w0, w1, w2, c0.a, c1.a, c2.a) << 24 | share(w0, w1, w2, c0.r, c1.r, c2.r) << 16 |
-                    share(w0, w1, w2, c0.g, c1.g, c2.g) << 8 | share(w0, w1, w2, c0.b, c1.b, c2.b);
-            row[x] = over(s, row[x]);
+                for (int i = 0; i < 4; ++i) n[i] += ch[i].across;
         }
         row0 += dn0;
         row1 += dn1;
         row2 += dn2;
+        for (int i = 0; i < 4; ++i) ch[i].row += ch[i].down;
     }
 }
 }  // namespace
@@ -125,6 +143,33 @@ bool TriangleFill::hasRectPair(const SDL_Vertex* v, const int* idx, int count) {
 
 void TriangleFill::blend(SDL_Surface* screen, const SDL_Vertex* v, const int* idx, int count) {
     for (int t = 0; t + 2 < count; t += 3) fillOne(screen, v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]);
+}
+
+void TriangleFill::draw(SDL_Renderer* renderer, SDL_Surface* screen, SDL_BlendMode mode, const SDL_Vertex* v,
+                        int vertexCount, const int* idx, int count) {
+    SDL_RenderFlush(renderer);
+    auto joined = [&](int a, int b) {
+        for (int i = 0; i < 3; ++i)
+            if (idx[b + i] == idx[a] || idx[b + i] == idx[a + 1] || idx[b + i] == idx[a + 2]) return true;
+        return false;
+    };
+    // SDL only ever pairs a triangle with the one before it, so shapes sharing no corner are
+    // drawn apart by it too.
+    for (int start = 0; start + 2 < count;) {
+        int end = start + 3;
+        while (end + 2 < count && joined(end - 3, end)) end += 3;
+        if (hasRectPair(v, idx + start, end - start)) {
+            SDL_BlendMode was;
+            SDL_GetRenderDrawBlendMode(renderer, &was);
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+            SDL_RenderGeometry(renderer, nullptr, v, vertexCount, idx + start, end - start);
+            SDL_RenderFlush(renderer);
+            SDL_SetRenderDrawBlendMode(renderer, was);
+        } else {
+            blend(screen, v, idx + start, end - start);
+        }
+        start = end;
+    }
 }
 
 }  // namespace sluice

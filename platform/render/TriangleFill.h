@@ -3,7 +3,7 @@
 
 namespace sluice {
 
-/// See-through flat triangles blended straight into the headless screen (ARGB8888, little-endian,
+/// Flat triangles drawn straight into the headless screen (ARGB8888, little-endian,
 /// no clip, viewport the whole screen) with the software renderer's own sums: its corners cut to
 /// whole pixels, pixel centres tested against each edge with its top-left rule, colours spread
 /// over the triangle in whole numbers, then SDL's blend of one ARGB pixel onto another. SDL does
@@ -16,6 +16,11 @@ public:
     static bool hasRectPair(const SDL_Vertex* vertices, const int* indices, int count);
     /// Blends `count` / 3 triangles in order, each over what the ones before it left.
     static void blend(SDL_Surface* screen, const SDL_Vertex* vertices, const int* indices, int count);
+    /// As SDL_RenderGeometry with `mode` (none, or blend) on `renderer`, whose screen `screen` is:
+    /// what is queued goes down first, then each shape (triangles joined by shared corners) is
+    /// blended by hand, or handed to SDL where it holds a pair SDL takes as a rectangle.
+    static void draw(SDL_Renderer* renderer, SDL_Surface* screen, SDL_BlendMode mode, const SDL_Vertex* vertices,
+                     int vertexCount, const int* indices, int count);
 };
 
 }  // namespace sluice
