@@ -84,21 +84,41 @@ void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, co
         else if ((q + 1) * area <= n) ++q;
         return static_cast<Uint32>(q);
     };
+    // Each edge leaves one stretch of a row inside it: the pixels inside all three are found
+    // per row, not tested one by one.
+    auto floorDiv = [](std::int64_t n, std::int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
+    const std::int64_t across[3] = {ax0, ax1, ax2}, bias[3] = {b0, b1, b2};
+    const Uint32 sa = c0.a, inv = 255 - sa;
+    const Uint32 sr = (c0.r * sa) >> 8, sg = (c0.g * sa) >> 8, sb = (c0.b * sa) >> 8, sA = (sa * 255) >> 8;
+    const int width = x1 - x0;
     for (int y = y0; y < y1; ++y) {
-        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch);
-        std::int64_t w0 = row0, w1 = row1, w2 = row2;
-        std::int64_t n[4] = {ch[0].row, ch[1].row, ch[2].row, ch[3].row};
-        for (int x = x0; x < x1; ++x) {
-            if (w0 + b0 >= 0 && w1 + b1 >= 0 && w2 + b2 >= 0) {
-                Uint32 s = flat;
-                if (!uniform) s = quotient(n[3]) << 24 | quotient(n[2]) << 16 | quotient(n[1]) << 8 | quotient(n[0]);
-                row[x] = over(s, row[x]);
+        const std::int64_t at[3] = {row0, row1, row2};
+        std::int64_t from = 0, to = width - 1;
+        for (int i = 0; i < 3; ++i) {
+            const std::int64_t v = at[i] + bias[i];
+            if (across[i] > 0) from = std::max(from, -floorDiv(v, across[i]));
+            else if (across[i] < 0) to = std::min(to, floorDiv(v, -across[i]));
+            else if (v < 0) to = -1;
+        }
+        Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch) + x0;
+        if (uniform) {
+            if (sa == 255) {
+                for (std::int64_t k = from; k <= to; ++k) row[k] = flat;
+            } else {
+                for (std::int64_t k = from; k <= to; ++k) {
+                    const Uint32 d = row[k];
+                    row[k] = (((d & 0xff) * inv >> 8) + sb) | (((d >> 8 & 0xff) * inv >> 8) + sg) << 8 |
+                             (((d >> 16 & 0xff) * inv >> 8) + sr) << 16 | (((d >> 24) * inv >> 8) + sA) << 24;
+                }
             }
-            w0 += ax0;
-            w1 += ax1;
-            w2 += ax2;
-            if (!uniform)
+        } else if (from <= to) {
+            std::int64_t n[4];
+            for (int i = 0; i < 4; ++i) n[i] = ch[i].row + from * ch[i].across;
+            for (std::int64_t k = from; k <= to; ++k) {
+                const Uint32 s = quotient(n[3]) << 24 | quotient(n[2]) << 16 | quotient(n[1]) << 8 | quotient(n[0]);
+                row[k] = over(s, row[k]);
                 for (int i = 0; i < 4; ++i) n[i] += ch[i].across;
+            }
         }
         row0 += dn0;
         row1 += dn1;
@@ -106,6 +126,7 @@ void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, co
         for (int i = 0; i < 4; ++i) ch[i].row += ch[i].down;
     }
 }
+
 }  // namespace
 
 bool TriangleFill::hasRectPair(const SDL_Vertex* v, const int* idx, int count) {
