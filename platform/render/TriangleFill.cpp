@@ -1,6 +1,7 @@
 #include "platform/render/TriangleFill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -86,8 +87,18 @@ void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, co
     };
     // Each edge leaves one stretch of a row inside it: the pixels inside all three are found
     // per row, not tested one by one.
-    auto floorDiv = [](std::int64_t n, std::int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
     const std::int64_t across[3] = {ax0, ax1, ax2}, bias[3] = {b0, b1, b2};
+    // n / d rounded down for d > 0, by the inverse and put right (a divide per row would cost
+    // more than the row's pixels).
+    double inverseStep[3];
+    for (int i = 0; i < 3; ++i) inverseStep[i] = across[i] != 0 ? 1.0 / static_cast<double>(std::llabs(across[i])) : 0.0;
+    auto floorDiv = [&](std::int64_t n, int i) {
+        const std::int64_t d = std::llabs(across[i]);
+        auto q = static_cast<std::int64_t>(std::floor(static_cast<double>(n) * inverseStep[i]));
+        if (q * d > n) --q;
+        else if ((q + 1) * d <= n) ++q;
+        return q;
+    };
     const Uint32 sa = c0.a, inv = 255 - sa;
     const Uint32 sr = (c0.r * sa) >> 8, sg = (c0.g * sa) >> 8, sb = (c0.b * sa) >> 8, sA = (sa * 255) >> 8;
     const int width = x1 - x0;
@@ -96,8 +107,8 @@ void fillOne(SDL_Surface* screen, const SDL_Vertex& v0, const SDL_Vertex& v1, co
         std::int64_t from = 0, to = width - 1;
         for (int i = 0; i < 3; ++i) {
             const std::int64_t v = at[i] + bias[i];
-            if (across[i] > 0) from = std::max(from, -floorDiv(v, across[i]));
-            else if (across[i] < 0) to = std::min(to, floorDiv(v, -across[i]));
+            if (across[i] > 0) from = std::max(from, -floorDiv(v, i));
+            else if (across[i] < 0) to = std::min(to, floorDiv(v, i));
             else if (v < 0) to = -1;
         }
         Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(y) * screen->pitch) + x0;
