@@ -282,7 +282,23 @@ void LiquidPainter::appendLine(Vec2 a, Vec2 b, float width, SDL_Color c) {
 }
 
 void LiquidPainter::flush() {
-    if (!runs_.empty()) {
+    if (!runs_.empty() && screen_) {
+        // Cut to whole pixels as the software renderer cuts a rectangle, and filled with plain
+        // stores: SDL's fill writes past the cache, and the layers after it read these pixels back.
+        const Uint32 colour = 0xff000000u | static_cast<Uint32>(runColour_.r) << 16 | static_cast<Uint32>(runColour_.g) << 8 | runColour_.b;
+        SDL_RenderFlush(renderer_);
+        for (const SDL_FRect& f : runs_) {
+            SDL_Rect r{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1), std::max(static_cast<int>(f.h), 1)};
+            SDL_Rect all{0, 0, screen_->w, screen_->h}, cut;
+            if (!SDL_IntersectRect(&r, &all, &cut)) continue;
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + static_cast<std::ptrdiff_t>(y) * screen_->pitch);
+                std::fill(row + cut.x, row + cut.x + cut.w, colour);
+            }
+        }
+        triangles_ += static_cast<int>(runs_.size() * 2);
+        runs_.clear();
+    } else if (!runs_.empty()) {
         SDL_BlendMode mode;
         SDL_GetRenderDrawBlendMode(renderer_, &mode);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
