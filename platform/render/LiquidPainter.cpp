@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/Input.h"
+#include "platform/render/TriangleFill.h"
 
 namespace sluice {
 namespace {
@@ -281,7 +282,23 @@ void LiquidPainter::appendLine(Vec2 a, Vec2 b, float width, SDL_Color c) {
 }
 
 void LiquidPainter::flush() {
-    if (!runs_.empty()) {
+    if (!runs_.empty() && screen_) {
+        // Cut to whole pixels as the software renderer cuts a rectangle, and filled with plain
+        // stores: SDL's fill writes past the cache, and the layers after it read these pixels back.
+        const Uint32 colour = 0xff000000u | static_cast<Uint32>(runColour_.r) << 16 | static_cast<Uint32>(runColour_.g) << 8 | runColour_.b;
+        SDL_RenderFlush(renderer_);
+        for (const SDL_FRect& f : runs_) {
+            SDL_Rect r{static_cast<int>(f.x), static_cast<int>(f.y), std::max(static_cast<int>(f.w), 1), std::max(static_cast<int>(f.h), 1)};
+            SDL_Rect all{0, 0, screen_->w, screen_->h}, cut;
+            if (!SDL_IntersectRect(&r, &all, &cut)) continue;
+            for (int y = cut.y; y < cut.y + cut.h; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(screen_->pixels) + static_cast<std::ptrdiff_t>(y) * screen_->pitch);
+                std::fill(row + cut.x, row + cut.x + cut.w, colour);
+            }
+        }
+        triangles_ += static_cast<int>(runs_.size() * 2);
+        runs_.clear();
+    } else if (!runs_.empty()) {
         SDL_BlendMode mode;
         SDL_GetRenderDrawBlendMode(renderer_, &mode);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -291,7 +308,11 @@ void LiquidPainter::flush() {
         triangles_ += static_cast<int>(runs_.size() * 2);
         runs_.clear();
     }
-    if (!idx_.empty()) {
+    if (!idx_.empty() && screen_) {
+        // By hand on the headless screen: the same pixels without a surface per see-through triangle.
+        TriangleFill::draw(renderer_, screen_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, verts_.data(),
+                           static_cast<int>(verts_.size()), idx_.data(), static_cast<int>(idx_.size()));
+    } else if (!idx_.empty()) {
         // Opaque triangles skip blending, which the software renderer does far more slowly.
         SDL_SetRenderDrawBlendMode(renderer_, seeThrough_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), idx_.data(),
@@ -304,8 +325,10 @@ void LiquidPainter::flush() {
     idx_.clear();
 }
 
-void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time) {
+void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time,
+                         SDL_Surface* screen) {
     renderer_ = renderer;
+    screen_ = screen;
     triangles_ = 0;
     verts_.clear();
     idx_.clear();
@@ -317,6 +340,7 @@ void LiquidPainter::draw(SDL_Renderer* renderer, LiquidStyle style, const std::v
     }
     flush();
     renderer_ = nullptr;
+    screen_ = nullptr;
 }
 
 // Water: a clear blue body, deeper blue where it is thick, a thin dark outline, a light wavy rim

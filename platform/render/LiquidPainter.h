@@ -24,8 +24,11 @@ struct LiquidSample {
 /// rock an angular dark outline with facets and cracks. Buffers are kept between frames.
 class LiquidPainter final {
 public:
-    /// Draws the body; `time` (seconds) moves ripples, glow and crust.
-    void draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time);
+    /// Draws the body; `time` (seconds) moves ripples, glow and crust. With `screen` (the
+    /// headless screen, when it may be written by hand) the see-through layers blend into it
+    /// directly, the same pixels SDL's renderer would leave.
+    void draw(SDL_Renderer* renderer, LiquidStyle style, const std::vector<LiquidSample>& drops, float time,
+              SDL_Surface* screen = nullptr);
 
     /// The density at a point in px of the last field built (0 outside it); tests and tuning.
     float density(Vec2 p) const;
@@ -81,6 +84,7 @@ private:
     SDL_Color runColour_{};
     bool seeThrough_ = false;  // some vertex of the batch is not opaque
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* screen_ = nullptr;
     int triangles_ = 0;
 };
 

@@ -226,6 +226,13 @@ bool Painter::byHand() const {
            !SDL_GetRenderTarget(sdl_);
 }
 
+SDL_Surface* Painter::handScreen() const {
+    if (!byHand() || SDL_RenderIsClipEnabled(sdl_)) return nullptr;
+    SDL_Rect view;
+    SDL_RenderGetViewport(sdl_, &view);
+    return view.x == 0 && view.y == 0 && view.w == screen_->w && view.h == screen_->h ? screen_ : nullptr;
+}
+
 bool Painter::canKeepScreen() const { return screen_ && !SDL_GetRenderTarget(sdl_); }
 
 void Painter::keepScreen() {

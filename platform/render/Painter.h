@@ -58,6 +58,9 @@ public:
     /// (tiles, the corners of nine patches) it is copied as image() copies.
     void part(const SpriteImage& img, const SDL_Rect& src, float x, float y, float w, float h, float degrees, SDL_FPoint pivot,
               bool flipX, bool flipY, Color tint);
+    /// The headless screen when this painter may write its pixels itself right now (ARGB, the
+    /// whole screen in view, nothing clipped); otherwise nullptr.
+    SDL_Surface* handScreen() const;
     /// Headless only: a copy of the screen as it is now, put back in a later frame instead of
     /// drawing again what made it (the layers at the back that do not change).
     bool canKeepScreen() const;

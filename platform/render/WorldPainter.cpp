@@ -107,7 +107,8 @@ void WorldPainter::paint(const WorldView& view, float time) {
                 break;
             }
             case Kind::Liquid:
-                liquidPainter_.draw(painter_.sdl(), static_cast<LiquidStyle>(it.style), liquids_[it.style], time);
+                liquidPainter_.draw(painter_.sdl(), static_cast<LiquidStyle>(it.style), liquids_[it.style], time,
+                                    painter_.handScreen());
                 break;
         }
     }
