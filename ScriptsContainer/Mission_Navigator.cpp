@@ -1,6 +1,5 @@
 #include "ScriptsContainer/Mission_Navigator.h"
 
-#include <algorithm>
 
 #include "ScriptsContainer/Audio_Controller.h"
 #include "ScriptsContainer/Display_Controller.h"

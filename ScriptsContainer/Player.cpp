@@ -288,11 +288,8 @@ void Player::onContactPersist(const sluice::Contact& contact) {
     if (contact.other && contact.other->tag() == "Water" && relocatingOnFloor != 0 && !missionDecided() && !missionSucceeded &&
         !playerActive && playerStatus != BATTLE) {
         if (SceneObject* goal = GoalBeyondWater(contact)) {
-            if (goal->tag() == "Princess")
-                if (auto* queen = goal->getComponent<Queen>()) {
-                    queen->missionSucceeded = true;
-                    queen->ToggleQueenStatus(Queen::SUCCEED);
-                }
+            // She gets no contact of her own through the water.
+            if (auto* queen = goal->getComponent<Queen>()) queen->Greet();
             Reach(*goal);
             return;
         }

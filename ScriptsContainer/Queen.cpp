@@ -89,8 +89,10 @@ void Queen::onContactBegin(const sluice::Contact& contact) {
         ToggleQueenStatus(INACTIVE);
         if (gac) gac->MissionFinished();
     }
-    if (tag == "Hero") {
-        missionSucceeded = true;
-        ToggleQueenStatus(SUCCEED);
-    }
+    if (tag == "Hero") Greet();
+}
+
+void Queen::Greet() {
+    missionSucceeded = true;
+    ToggleQueenStatus(SUCCEED);
 }

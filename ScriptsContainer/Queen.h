@@ -24,6 +24,8 @@ public:
     bool isDied = false;
 
     void ToggleQueenStatus(PlayerState newState);
+    /// The hero has reached her: she greets him.
+    void Greet();
     void PlayHurt();
 
     void start() override;

@@ -47,11 +47,6 @@ TemplateRef Resources::loadTemplate(const std::string& path) {
     return hooks().loader(path);
 }
 
-bool Resources::hasTemplate(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(root() / (path + ".json"), ec);
-}
-
 std::unique_ptr<SceneObject> Resources::build(const TemplateRef& tpl) {
     if (tpl.empty()) return nullptr;
     if (!hooks().builder) throw std::logic_error("no template builder set");

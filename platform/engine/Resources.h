@@ -36,8 +36,6 @@ public:
 
     /// A template by resource path ("Missions/Mission 3"); empty when there is none (logged).
     static TemplateRef loadTemplate(const std::string& path);
-    /// Whether the resource folder holds a template file at `path` (not loaded, not checked).
-    static bool hasTemplate(const std::string& path);
 
     /// Builds a copy of the template under `parent` (nullptr: a root of the active scene) with
     /// the template's own transform. Every component of the copy is created before any starts.
