@@ -1,5 +1,6 @@
 #include "app/MissionChecker.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,6 +23,13 @@ std::optional<std::string> replayFile(int n, const char* kind) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The replay with every touch moved by `shift` seconds (none earlier than 0.1 s).
+std::string shifted(const std::string& text, float shift) {
+    auto doc = nlohmann::json::parse(text);
+    for (auto& a : doc["actions"]) a["at"] = std::max(0.1, a["at"].get<double>() + shift);
+    return doc.dump();
 }
 
 const char* outcome(const MissionPlay::Result& r) {
@@ -67,6 +75,13 @@ nlohmann::json MissionChecker::check(int n) {
                      {"error", r.loadError}};
         if (std::string(kind) == "win") offScreen.insert(r.offScreen.begin(), r.offScreen.end());
         floating.insert(r.floatingPins.begin(), r.floatingPins.end());
+        // A player never pours the same pool twice, nor swipes on the very frame: the same
+        // touches under other scatters of the drops and a little earlier or later.
+        auto& steady = out["steady"][kind] = nlohmann::json::array();
+        for (const Variant& v : kVariants) {
+            auto p = MissionPlay::play(n, v.shift == 0 ? *text : shifted(*text, v.shift), 25, 0, {}, v.seed);
+            steady.push_back({{"seed", v.seed}, {"shift", v.shift}, {"outcome", outcome(p)}});
+        }
     }
     out["offScreen"] = std::vector<std::string>(offScreen.begin(), offScreen.end());
     out["floatingPins"] = std::vector<std::string>(floating.begin(), floating.end());

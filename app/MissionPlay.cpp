@@ -28,13 +28,14 @@ Player* findHero(sluice::SceneObject* root) {
 }  // namespace
 
 MissionPlay::Result MissionPlay::play(int n, const std::optional<std::string>& replay, float seconds,
-                                      float afterOutcome, Watch watch) {
+                                      float afterOutcome, Watch watch, unsigned seed) {
     Result out;
     fs::path dir = fs::temp_directory_path() / ("sluice_levels_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     Options o;
     o.headless = true;
     o.mission = n;
+    o.seed = seed;
     o.dataDir = dir.string();
     sluice::Log::setEcho(false);
     try {

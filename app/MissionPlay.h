@@ -35,9 +35,10 @@ public:
     };
 
     /// Plays mission `n` with the replay text `replay` (none: no touch) for at most `seconds`,
-    /// stopping `afterOutcome` seconds after the first outcome.
+    /// stopping `afterOutcome` seconds after the first outcome. `seed` seeds the random source
+    /// (where the pools scatter their drops, among others).
     static Result play(int n, const std::optional<std::string>& replay, float seconds, float afterOutcome,
-                       Watch watch);
+                       Watch watch, unsigned seed = 1);
     static Result play(int n, const std::optional<std::string>& replay, float seconds, float afterOutcome) {
         return play(n, replay, seconds, afterOutcome, Watch{});
     }

@@ -9,7 +9,9 @@ Run from the repository root after a build (tools/build.sh Release):
 
 Each mission is checked by `sluice --check-mission N` (it loads; its win replay ends in one
 "succed", its lose replay in one "failed_level<N>"; 30 s without a touch; the hero running in
-place; bodies leaving the screen and pins parked in the open; the pieces and the height they span)
+place; bodies leaving the screen and pins parked in the open; the pieces and the height they span;
+both replays again under five other seeds, which scatter the pools' drops otherwise, and with every
+touch 0.2 s earlier, 0.2 s and 0.4 s later, each of which must end as the replay does: "steady")
 and solved by `sluice --solve N --part K/J` (every order, length and gap of its actions, or a
 seeded sample of 2,000 plus every sequence of one or two actions, which find the shortest win but
 stay out of the win fraction). The work is spread over --jobs processes. The figures go to
@@ -129,6 +131,13 @@ def figures(check, solves, level_type, timed):
         f[kind] = "%s at %.1f s" % (r["outcome"], r["at"]) if r["at"] >= 0 else r["outcome"]
         if not ok:
             f["problems"].append("%s replay: %s, %d %s lines" % (kind, r["outcome"], r[field], field))
+        # The same touches under other scatters of the drops and moved a little in time.
+        plays = check.get("steady", {}).get(kind, [])
+        off = ["seed %d%s: %s" % (v["seed"], " %+.1f s" % v["shift"] if v["shift"] else "", v["outcome"])
+               for v in plays if v["outcome"] != want]
+        f[kind + "Steady"] = "%d/%d" % (len(plays) - len(off), len(plays))
+        if off:
+            f["problems"].append("%s replay unsteady (%s)" % (kind, ", ".join(off)))
     idle = check["idle"]
     f["idle"] = idle["outcome"] if idle["at"] < 0 else "%s at %.1f s" % (idle["outcome"], idle["at"])
     if (idle["outcome"] != "failed") if timed else (idle["outcome"] != "none"):
@@ -220,20 +229,20 @@ def cell(s):
 
 
 def table(rows):
-    out = ["| N | Type | Pieces | Span | Win | Lose | 30 s idle | In place | Off screen | Parked pins | "
+    out = ["| N | Type | Pieces | Span | Win | Lose | Steady win, lose | 30 s idle | In place | Off screen | Parked pins | "
            "Solver wins | Shortest win | Fast wrong order | Other orders that win | Signature | Problems |",
-           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in rows:
         if "pieces" not in r:
-            out.append("| %d | %s | | | | | | | | | | | | | | %s |" % (r["mission"], r["type"], cell("; ".join(r["problems"]))))
+            out.append("| %d | %s | | | | | | | | | | | | | | | %s |" % (r["mission"], r["type"], cell("; ".join(r["problems"]))))
             continue
         solver = "%d/%d = %.2f" % (round(r["fraction"] * r["tried"]), r["tried"], r["fraction"]) if "fraction" in r else ""
         other = ""
         if "wrongOrder" in r:
             other = "%d, e.g. %s" % (r["wrongOrder"], r["wrongExample"]) if r["wrongOrder"] else "none"
-        out.append("| %d | %s%s | %d | %.0f %% | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
+        out.append("| %d | %s%s | %d | %.0f %% | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |" % (
             r["mission"], r["type"], " (timed)" if r["timed"] else "", r["pieces"], 100 * r["span"], r["win"],
-            r["lose"], r["idle"], "%.1f s" % r["runInPlace"] if r["runInPlace"] > RUN_IN_PLACE_LIMIT else "no",
+            r["lose"], "%s, %s" % (r.get("winSteady", ""), r.get("loseSteady", "")), r["idle"], "%.1f s" % r["runInPlace"] if r["runInPlace"] > RUN_IN_PLACE_LIMIT else "no",
             cell(", ".join(r["offScreen"]) or "none"), cell(", ".join(r["floatingPins"]) or "ok"), solver,
             cell(r.get("shortest", "")), cell(r.get("fastWrong", "")), cell(other), cell(r.get("signature", "")),
             cell("; ".join(r["problems"]) or "ok")))
