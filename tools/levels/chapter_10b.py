@@ -219,10 +219,10 @@ def build(L):
     # over the hero from a decoy cup. Won: the lava into the pit (it must fill it first), the
     # bar (the water falls through the empty cup and sets the pit, and its steam takes the
     # guard), the lock pin, the chest pin (the chest falls through the empty stages onto the
-    # stone), and the gate once the cloud has gone. Lost: the water first sets the lava in its
-    # own cup and the saw stays bare; the chest down too soon lands in water or lava and burns;
-    # the gate while the guard lives lets him across the stone at the hero, and while the cloud
-    # hangs over the pit walks the hero into it; the decoy burns him.
+    # stone), and the gate once the water is falling (a goblin the steam takes leaves the hero
+    # safe from it). Lost: the water first sets the lava in its own cup and the saw stays bare;
+    # the chest down too soon lands in water or lava and burns; the gate before the water lets
+    # the guard at the hero; the decoy burns him.
     X, XT = -0.4, -0.1  # the pit's middle; the tank and the chest stand over its near half
     C, K, B, LV, D, G = (XT, 4.3), (XT - 1.45, 4.3), (XT - 0.9, 1.6), (X, -1.4), (3.5, 1.2), (2.2, F + 1.0)
     SW = X + 0.85  # a small saw sunk in a slot in the pit's floor, on the hero's way to the chest
