@@ -105,13 +105,14 @@ def build(L):
     # set drops him onto the saw; the water first sets the lava in its own cup; the right
     # cascade burns the goblin, and the coins behind him with him.
     A, AW, B, BF, GL, GR = (-2.4, -0.6), (-2.4, 3.2), (3.2, 3.2), (3.2, -0.6), (-1.1, F + 1.0), (1.1, F + 1.0)
+    PL, PR = -3.5, -1.3
     L.mission(88, L.frame(F - 1.0) + [
-        L.floor("Floor Left", -5, -3.3, F, 1.4),
-        L.floor("Pit Bottom", -3.3, -1.5, F - 1.0, 0.4),
-        L.floor("Floor Right", -1.5, 5, F, 1.4),
+        L.floor("Floor Left", -5, PL, F, 1.4),
+        L.floor("Pit Bottom", PL, PR, F - 1.0, 0.4),
+        L.floor("Floor Right", PR, 5, F, 1.4),
         inst("Saw", "Saw", [-2.4, F - 0.6], scale=[0.7, 0.7]),
         *cup("Left Water", AW[0], AW[1], 2.0, 1.3, (-1, 0), "Water", 22),
-        *cup("Left Lava", A[0], A[1], 2.0, 1.8, (-1, 0), "Lava", 27),
+        *cup("Left Lava", A[0], A[1], 2.0, 1.8, (-1, 0), "Lava", 30),
         *cup("Right Lava", B[0], B[1], 2.0, 1.2, (1, 0), "Lava", 14),
         *cup("Funnel", BF[0], BF[1], 2.0, 1.6, (1, 0), None, 0),
         # On a rack at his own height, so he still sees it from the top of the rock heap.
@@ -124,7 +125,7 @@ def build(L):
         L.coin("Coin 1", 3.8, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Stack"),
     ])
     L.replay(88, "win", [L.pull(1.0, A, "left"), L.pull(3.5, AW, "left"), L.pull(8.0, GL, "down"),
-                         L.pull(12.0, GR, "down")])
+                         L.pull(13.5, GR, "down")])
     L.replay(88, "lose", [L.pull(1.0, GR, "down")])
     types[88] = "COIN"
 
