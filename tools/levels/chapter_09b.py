@@ -188,14 +188,14 @@ def build(L):
     # and while the steam hangs into the cloud; the gate before the weight drops him onto the
     # saw; the chest cut as the guard is away from it leaves him pacing, and he meets the hero
     # on the way; the lava over the hero burns him.
-    WT, WG, R, D, G = (-2.0, 4.0), (0.0, F + 1.9), (3.3, -0.6), (-4.2, -2.4), (-3.6, F + 1.0)
+    WT, WG, R, D, G = (-1.8, 4.0), (0.0, F + 1.9), (3.3, -0.6), (-4.2, -2.4), (-3.6, F + 1.0)
     guard = L.goblin("Guard", 2.9, F, "BIG_KNIFE")
     guard["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", 12)]
     L.mission(90, L.frame(F - 1.4) + [
         L.floor("Floor Left", -5, -3.0, F, 1.8),
         L.floor("Lava Pit Bottom", -3.0, -1.2, F - 0.6, 1.2),
         L.floor("Floor Middle", -1.2, -0.5, F, 1.8),
-        dict(L.pool("Lava", -2.1, F - 0.3, 16), name="Pit Lava"),
+        dict(L.pool("Lava", -2.1, F - 0.3, 22), name="Pit Lava"),
         # The weight drops into the pit's upper part and lies on its lips level with the floor;
         # the saw turns in the slot under them.
         L.floor("Lip Left", -0.5, -0.3, F - 0.9, 0.9),
@@ -203,8 +203,9 @@ def build(L):
         L.floor("Lip Right", 0.3, 0.5, F - 0.9, 0.9),
         L.floor("Floor Right", 0.5, 5, F, 1.8),
         inst("Saw", "Saw", [0.0, F - 1.3], scale=[0.5, 0.5]),
-        # Over the far end of the pit, so the steam rises away from the hero.
-        pin("Water Pin", WT[0], WT[1], 2.0, (1, 0), slow=True),
+        # Over the far end of the pit and pulled towards the hero, so the water leaves from the
+        # cup's far side and the steam rises away from him.
+        pin("Water Pin", WT[0], WT[1], 2.0, (-1, 0), slow=True),
         L.wall("Water Wall Left", WT[0] - 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
         L.wall("Water Wall Right", WT[0] + 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
         toxic("Toxic Water", WT[0], WT[1] + 0.7, 4),
@@ -220,7 +221,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         L.hero(-4.4, F),
     ])
-    L.replay(90, "win", [L.pull(1.0, WT, "right"), L.pull(1.5, WG, "right"), L.tap(3.0, R[0], R[1] - 1.5),
+    L.replay(90, "win", [L.pull(1.0, WT, "left"), L.pull(1.5, WG, "right"), L.tap(3.0, R[0], R[1] - 1.5),
                          L.pull(8.0, G, "down")])
     L.replay(90, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, G, "down")])
     types[90] = "BIG_COIN"
