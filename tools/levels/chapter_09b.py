@@ -149,11 +149,12 @@ def build(L):
     SW, B, WP, R, G = (-3.05, -3.4), (1.9, F - 0.2), (-1.5, -1.6), (0.2, 5.6), (-2.3, F + 1.0)
     L.mission(89, L.frame(F - 1.0) + [
         L.floor("Floor Left", -5, -1.9, F, 1.4),
-        L.floor("Lava Pit Bottom", -1.9, -1.1, F - 0.6, 0.4),
+        # Shallow, and just full: the stone it sets into is level enough for his slow steps.
+        L.floor("Lava Pit Bottom", -1.9, -1.1, F - 0.4, 0.4),
         L.floor("Floor Middle", -1.1, 1.3, F, 1.4),
         L.floor("Saw Pit Bottom", 1.3, 2.5, F - 1.0, 0.4),
         L.floor("Floor Right", 2.5, 5, F, 1.4),
-        dict(L.pool("Lava", -1.5, F - 0.3, 8), name="Pit Lava"),
+        dict(L.pool("Lava", -1.5, F - 0.3, 5), name="Pit Lava"),
         inst("Saw", "Saw", [1.9, F - 0.62], scale=[0.7, 0.7]),
         pin("Bridge Pin", B[0], B[1], 2.0, (1, 0)),
         pin("Sword Pin", SW[0], SW[1], 2.0, (1, 0)),
@@ -171,7 +172,8 @@ def build(L):
         inst("Princess", "Princess", [0.0, F + 0.6]),
         walker("Creeper", -4.6, 18, "BIG_KNIFE", face_right=True),
         walker("Runner", 4.3, 25, "ARCHERY"),
-        slow_hero(-2.85),
+        # A little quicker than the other slow heroes, so he does not stall on the stone's lumps.
+        slow_hero(-2.85, F, 6),
     ])
     L.replay(89, "win", [L.pull(1.0, SW, "right"), L.pull(2.0, B, "right"), L.pull(3.0, WP, "left"),
                          L.pull(7.0, G, "down")])
