@@ -43,7 +43,7 @@ def build(L):
         L.wall("Chest Stop", C[0] - 1.15, C[1] - 0.14, C[1] + 1.0, 0.3),
         inst("Chest", "Chest", [C[0], C[1] + 0.67]),
         *cup("Water", W[0], W[1], 2.0, 1.4, (1, 0), "Water", 24),
-        *cup("Lava", LV[0], LV[1], 2.0, 1.4, (1, 0), "Lava", 18),
+        *cup("Lava", LV[0], LV[1], 2.0, 1.4, (1, 0), "Lava", 20),
         L.wall("Cell Wall", 0.65, F, F + 1.3, 0.3),
         L.goblin("Guard", X, F, "BIG_KNIFE"),
         gate("Gate Pin", G[0]),
