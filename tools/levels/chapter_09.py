@@ -122,7 +122,7 @@ def build(L):
         inst("Princess", "Princess", [2.0, 4.4 + 0.6]),
         L.hero(-3.6, F),
     ])
-    L.replay(83, "win", [L.pull(1.0, SW, "left"), L.pull(3.0, TP, "right"), L.tap(4.0, R[0], R[1] - 1.5),
+    L.replay(83, "win", [L.pull(1.0, SW, "left"), L.pull(3.0, TP, "right"), L.tap(3.5, R[0], R[1] - 1.5),
                          L.pull(5.5, GT, "down")])
     L.replay(83, "lose", [L.pull(1.0, GT, "down")])
     types[83] = "GOBLIN"

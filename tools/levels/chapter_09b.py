@@ -43,7 +43,7 @@ def build(L):
         L.wall("Chest Stop", C[0] - 1.15, C[1] - 0.14, C[1] + 1.0, 0.3),
         inst("Chest", "Chest", [C[0], C[1] + 0.67]),
         *cup("Water", W[0], W[1], 2.0, 1.4, (1, 0), "Water", 24),
-        *cup("Lava", LV[0], LV[1], 2.0, 1.4, (1, 0), "Lava", 24),
+        *cup("Lava", LV[0], LV[1], 2.0, 1.4, (1, 0), "Lava", 20),
         L.wall("Cell Wall", 0.65, F, F + 1.3, 0.3),
         L.goblin("Guard", X, F, "BIG_KNIFE"),
         gate("Gate Pin", G[0]),
@@ -105,13 +105,14 @@ def build(L):
     # set drops him onto the saw; the water first sets the lava in its own cup; the right
     # cascade burns the goblin, and the coins behind him with him.
     A, AW, B, BF, GL, GR = (-2.4, -0.6), (-2.4, 3.2), (3.2, 3.2), (3.2, -0.6), (-1.1, F + 1.0), (1.1, F + 1.0)
+    PL, PR = -3.5, -1.3
     L.mission(88, L.frame(F - 1.0) + [
-        L.floor("Floor Left", -5, -3.3, F, 1.4),
-        L.floor("Pit Bottom", -3.3, -1.5, F - 1.0, 0.4),
-        L.floor("Floor Right", -1.5, 5, F, 1.4),
+        L.floor("Floor Left", -5, PL, F, 1.4),
+        L.floor("Pit Bottom", PL, PR, F - 1.0, 0.4),
+        L.floor("Floor Right", PR, 5, F, 1.4),
         inst("Saw", "Saw", [-2.4, F - 0.6], scale=[0.7, 0.7]),
         *cup("Left Water", AW[0], AW[1], 2.0, 1.3, (-1, 0), "Water", 22),
-        *cup("Left Lava", A[0], A[1], 2.0, 1.8, (-1, 0), "Lava", 27),
+        *cup("Left Lava", A[0], A[1], 2.0, 1.8, (-1, 0), "Lava", 30),
         *cup("Right Lava", B[0], B[1], 2.0, 1.2, (1, 0), "Lava", 14),
         *cup("Funnel", BF[0], BF[1], 2.0, 1.6, (1, 0), None, 0),
         # On a rack at his own height, so he still sees it from the top of the rock heap.
@@ -124,7 +125,7 @@ def build(L):
         L.coin("Coin 1", 3.8, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Stack"),
     ])
     L.replay(88, "win", [L.pull(1.0, A, "left"), L.pull(3.5, AW, "left"), L.pull(8.0, GL, "down"),
-                         L.pull(12.0, GR, "down")])
+                         L.pull(13.5, GR, "down")])
     L.replay(88, "lose", [L.pull(1.0, GR, "down")])
     types[88] = "COIN"
 
@@ -148,11 +149,12 @@ def build(L):
     SW, B, WP, R, G = (-3.05, -3.4), (1.9, F - 0.2), (-1.5, -1.6), (0.2, 5.6), (-2.3, F + 1.0)
     L.mission(89, L.frame(F - 1.0) + [
         L.floor("Floor Left", -5, -1.9, F, 1.4),
-        L.floor("Lava Pit Bottom", -1.9, -1.1, F - 0.6, 0.4),
+        # Shallow, and just full: the stone it sets into is level enough for his slow steps.
+        L.floor("Lava Pit Bottom", -1.9, -1.1, F - 0.4, 0.4),
         L.floor("Floor Middle", -1.1, 1.3, F, 1.4),
         L.floor("Saw Pit Bottom", 1.3, 2.5, F - 1.0, 0.4),
         L.floor("Floor Right", 2.5, 5, F, 1.4),
-        dict(L.pool("Lava", -1.5, F - 0.3, 8), name="Pit Lava"),
+        dict(L.pool("Lava", -1.5, F - 0.3, 5), name="Pit Lava"),
         inst("Saw", "Saw", [1.9, F - 0.62], scale=[0.7, 0.7]),
         pin("Bridge Pin", B[0], B[1], 2.0, (1, 0)),
         pin("Sword Pin", SW[0], SW[1], 2.0, (1, 0)),
@@ -170,7 +172,8 @@ def build(L):
         inst("Princess", "Princess", [0.0, F + 0.6]),
         walker("Creeper", -4.6, 18, "BIG_KNIFE", face_right=True),
         walker("Runner", 4.3, 25, "ARCHERY"),
-        slow_hero(-2.85),
+        # A little quicker than the other slow heroes, so he does not stall on the stone's lumps.
+        slow_hero(-2.85, F, 6),
     ])
     L.replay(89, "win", [L.pull(1.0, SW, "right"), L.pull(2.0, B, "right"), L.pull(3.0, WP, "left"),
                          L.pull(7.0, G, "down")])
@@ -187,14 +190,14 @@ def build(L):
     # and while the steam hangs into the cloud; the gate before the weight drops him onto the
     # saw; the chest cut as the guard is away from it leaves him pacing, and he meets the hero
     # on the way; the lava over the hero burns him.
-    WT, WG, R, D, G = (-2.0, 4.0), (0.0, F + 1.9), (3.3, -0.6), (-4.2, -2.4), (-3.6, F + 1.0)
+    WT, WG, R, D, G = (-1.8, 4.0), (0.0, F + 1.9), (3.3, -0.6), (-4.2, -2.4), (-3.6, F + 1.0)
     guard = L.goblin("Guard", 2.9, F, "BIG_KNIFE")
     guard["set"] += [s("Enemy", "grounded", True), s("Enemy", "sensitivity", 12)]
     L.mission(90, L.frame(F - 1.4) + [
         L.floor("Floor Left", -5, -3.0, F, 1.8),
         L.floor("Lava Pit Bottom", -3.0, -1.2, F - 0.6, 1.2),
         L.floor("Floor Middle", -1.2, -0.5, F, 1.8),
-        dict(L.pool("Lava", -2.1, F - 0.3, 16), name="Pit Lava"),
+        dict(L.pool("Lava", -2.1, F - 0.3, 22), name="Pit Lava"),
         # The weight drops into the pit's upper part and lies on its lips level with the floor;
         # the saw turns in the slot under them.
         L.floor("Lip Left", -0.5, -0.3, F - 0.9, 0.9),
@@ -202,8 +205,9 @@ def build(L):
         L.floor("Lip Right", 0.3, 0.5, F - 0.9, 0.9),
         L.floor("Floor Right", 0.5, 5, F, 1.8),
         inst("Saw", "Saw", [0.0, F - 1.3], scale=[0.5, 0.5]),
-        # Over the far end of the pit, so the steam rises away from the hero.
-        pin("Water Pin", WT[0], WT[1], 2.0, (1, 0), slow=True),
+        # Over the far end of the pit and pulled towards the hero, so the water leaves from the
+        # cup's far side and the steam rises away from him.
+        pin("Water Pin", WT[0], WT[1], 2.0, (-1, 0), slow=True),
         L.wall("Water Wall Left", WT[0] - 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
         L.wall("Water Wall Right", WT[0] + 0.45, WT[1] + 0.14, WT[1] + 1.4, 0.3),
         toxic("Toxic Water", WT[0], WT[1] + 0.7, 4),
@@ -219,7 +223,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         L.hero(-4.4, F),
     ])
-    L.replay(90, "win", [L.pull(1.0, WT, "right"), L.pull(1.5, WG, "right"), L.tap(3.0, R[0], R[1] - 1.5),
+    L.replay(90, "win", [L.pull(1.0, WT, "left"), L.pull(1.5, WG, "right"), L.tap(3.0, R[0], R[1] - 1.5),
                          L.pull(8.0, G, "down")])
     L.replay(90, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, G, "down")])
     types[90] = "BIG_COIN"
