@@ -90,19 +90,19 @@ def build(L):
     # the chest down, and open the gate once the cloud has gone: the hero crosses and takes it.
     # The gate while the cloud hangs over the moat walks him into it: lost.
     L.mission(52, L.frame() + [
-        L.floor("Floor Left", -5, -0.8, F, 1.0),
-        *pit(-0.8, 1.2, 24, depth=0.5),
-        L.floor("Floor Right", 1.2, 5, F, 1.0),
+        L.floor("Floor Left", -5, 0.2, F, 1.0),
+        *pit(0.2, 2.2, 24, depth=0.5),
+        L.floor("Floor Right", 2.2, 5, F, 1.0),
         L.pin("Gate Pin", -1.3, F + 1.0, 2.0, (0, -1)),
-        *cup("Water", 0.2, -1.6, -0.85, 1.25, 2.0, (1, 0)),
-        water(0.2, -0.8, 16),
-        inst("Rope", "Rope", [3.4, 3.6]),
-        inst("Chest", "Chest", [3.4, 3.6 - 3.0 + 0.5]),
+        *cup("Water", 1.2, -1.6, 0.15, 2.25, 2.0, (-1, 0)),
+        water(1.2, -0.8, 16),
+        inst("Rope", "Rope", [3.6, 3.6]),
+        inst("Chest", "Chest", [3.6, 3.6 - 3.0 + 0.5]),
         L.hero(-2.2, F),
     ])
-    L.replay(52, "win", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(2.0, 3.4, 2.4),
+    L.replay(52, "win", [L.pull(1.0, (1.2, -1.6), "left"), L.tap(2.0, 3.6, 2.4),
                          L.pull(5.0, (-1.3, F + 1.0), "down")])
-    L.replay(52, "lose", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(1.5, 3.4, 2.4),
+    L.replay(52, "lose", [L.pull(1.0, (1.2, -1.6), "left"), L.tap(1.5, 3.6, 2.4),
                           L.pull(2.0, (-1.3, F + 1.0), "down")])
     types[52] = "BIG_COIN"
 
