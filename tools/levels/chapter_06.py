@@ -205,15 +205,15 @@ def build(L):
     # goblins' lava and the steam kills both. The left outlet pours it beside the hero; the gate
     # lets the goblins at him: lost.
     L.mission(57, L.frame() + [
-        L.floor("Floor Left", -5, -2.6, F, 1.0),
-        *pit(-2.6, -1.0, 10, depth=0.5, name="Hero Lava"),
+        L.floor("Floor Left", -5, -2.4, F, 1.0),
+        *pit(-2.4, -1.0, 9, depth=0.5, name="Hero Lava"),
         L.floor("Floor Middle", -1.0, 1.0, F, 1.0),
-        *pit(1.0, 2.8, 12, depth=0.5, name="Goblin Lava"),
-        L.floor("Floor Right", 2.8, 5, F, 1.0),
+        *pit(1.0, 2.3, 10, depth=0.5, name="Goblin Lava"),
+        L.floor("Floor Right", 2.3, 5, F, 1.0),
         L.pin("Gate Pin", 0.05, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin 1", 0.75, F, "BIG_KNIFE", face_right=True),
-        L.goblin("Goblin 2", 3.15, F, "ARCHERY"),
-        L.hero(-0.55, F, face_right=False),
+        L.goblin("Goblin 2", 2.6, F, "ARCHERY"),
+        L.hero(-0.75, F, face_right=False),
         L.wall("Tank Left", -2.75, 1.14, 3.2, 0.3),
         L.wall("Tank Right", 2.95, 1.14, 3.2, 0.3),
         L.floor("Tank Floor", -0.2, 0.9, 1.3, 0.3),
