@@ -150,7 +150,7 @@ def build(L):
         water(1.9, 3.4, 12, "Far Water"),
     ])
     L.replay(54, "win", [L.pull(1.0, (1.9, 2.6), "right"), L.pull(6.0, (-2.45, F + 1.0), "down")])
-    L.replay(54, "lose", [L.pull(1.0, (-1.6, 1.0), "left")])
+    L.replay(54, "lose", [L.pull(1.0, (-1.6, 1.0), "left"), L.pull(2.5, (-2.45, F + 1.0), "down")])
     types[54] = "COIN"
 
     # 55. The chest's guard: a goblin stands by a lava pit in front of a chest; the hero waits
