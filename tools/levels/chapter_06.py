@@ -136,7 +136,7 @@ def build(L):
     # 54. Cool it where the cloud can't reach him: a long lava moat between the hero and the
     # coins, with a water cup over each end. Pour the far cup: the moat sets from the far end,
     # the cloud stays there, and the hero crosses once the gate opens. The near cup boils next
-    # to him: lost.
+    # to him, and the gate then walks him into its cloud: lost.
     L.mission(54, L.frame() + [
         L.floor("Floor Left", -5, -2.2, F, 1.0),
         *pit(-2.2, 2.6, 46, depth=0.5),
