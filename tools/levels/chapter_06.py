@@ -114,22 +114,22 @@ def build(L):
     L.mission(53, L.frame() + [
         L.floor("Floor Left", -5, -3.4, F, 1.0),
         *pit(-3.4, -2.0, 12, name="Hero Lava"),
-        L.floor("Floor Middle", -2.0, 1.6, F, 1.0),
-        *pit(1.6, 3.0, 12, name="Goblin Lava"),
-        L.floor("Floor Right", 3.0, 5, F, 1.0),
+        L.floor("Floor Middle", -2.0, 1.8, F, 1.0),
+        *pit(1.8, 2.8, 9, name="Goblin Lava"),
+        L.floor("Floor Right", 2.8, 5, F, 1.0),
         L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
-        L.goblin("Goblin 1", 1.15, F, "ARCHERY", face_right=True),
-        pacing("Goblin 2", 3.95, F),
-        mark("Mark Left", 3.25, F),
-        mark("Mark Right", 4.6, F),
+        L.goblin("Goblin 1", 1.5, F, "ARCHERY", face_right=True),
+        pacing("Goblin 2", 3.55, F),
+        mark("Mark Left", 3.05, F),
+        mark("Mark Right", 4.1, F),
         L.hero(-1.55, F, face_right=False),
         *cup("Left Cup", -2.7, 0.6, -3.4, -2.0, 2.0, (-1, 0)),
         water(-2.7, 1.4, 14, "Left Water"),
-        *cup("Right Cup", 2.3, 2.8, 1.6, 3.0, 2.0, (1, 0)),
-        water(2.3, 3.6, 14, "Right Water"),
-        L.pin("Lock Pin", 3.75, 2.8, 2.0, (0, 1)),
+        *cup("Right Cup", 2.3, 0.0, 1.8, 2.8, 2.0, (1, 0)),
+        water(2.3, 0.8, 14, "Right Water"),
+        L.pin("Lock Pin", 3.75, 0.0, 2.0, (0, 1)),
     ])
-    L.replay(53, "win", [L.pull(1.0, (3.75, 2.8), "up"), L.pull(2.0, (2.3, 2.8), "right")])
+    L.replay(53, "win", [L.pull(1.0, (3.75, 0.0), "up"), L.pull(2.0, (2.3, 0.0), "right")])
     L.replay(53, "lose", [L.pull(1.0, (-2.7, 0.6), "left")])
     types[53] = "GOBLIN"
 
