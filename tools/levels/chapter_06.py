@@ -177,14 +177,16 @@ def build(L):
     types[55] = "BIG_COIN"
 
     # 56. The heap and its guard: a coin heap waits on a pin over a lava pit, a goblin stands on
-    # the pit's far side, the hero behind his gate. Pour the water: the pit sets and its steam
-    # kills the goblin; then drop the heap onto the stone and open the gate. The heap first
-    # burns in the lava; the gate first sends the hero to the goblin bare-handed: lost.
+    # the pit's far side, the hero behind his gate on a low ledge (he only goes for a coin that
+    # lies no higher than he stands, and a fallen heap can pile three coins high). Pour the
+    # water: the pit sets and its steam kills the goblin; then drop the heap onto the stone and
+    # open the gate. The heap first burns in the lava; the gate first sends the hero to the
+    # goblin bare-handed: lost.
     L.mission(56, L.frame() + [
-        L.floor("Floor Left", -5, -1.0, F, 1.0),
+        L.floor("Floor Left", -5, -1.0, F + 0.45, 1.45),
         *pit(-1.0, 1.2, 16, depth=0.5),
         L.floor("Floor Right", 1.2, 5, F, 1.0),
-        L.pin("Gate Pin", -2.0, F + 1.0, 2.0, (0, -1)),
+        L.pin("Gate Pin", -2.0, F + 1.45, 2.0, (0, -1)),
         L.goblin("Goblin", 1.55, F, "ARCHERY"),
         *cup("Water", -0.3, 3.0, -1.0, 0.4, 3.4, (-1, 0)),
         water(-0.3, 3.8, 14),
@@ -192,10 +194,10 @@ def build(L):
         L.wall("Heap Cup Right", 3.05, -1.86, 0.4, 0.3),
         L.pin("Heap Pin", 1.9, -2.0, 3.4, (1, 0)),
         inst("Coin_Spawner", "Coin Spawner", [1.9, -0.6], [s("Mission_Instantiation", "totalCoin", 16)]),
-        L.hero(-3.6, F),
+        L.hero(-3.6, F + 0.45),
     ])
     L.replay(56, "win", [L.pull(1.0, (-0.3, 3.0), "left"), L.pull(5.0, (1.9, -2.0), "right"),
-                         L.pull(6.5, (-2.0, F + 1.0), "down")])
+                         L.pull(6.5, (-2.0, F + 1.45), "down")])
     L.replay(56, "lose", [L.pull(1.0, (1.9, -2.0), "right")])
     types[56] = "BIG_COIN"
 
