@@ -234,9 +234,9 @@ def build(L):
     # pit still hot, or the guard alive, loses him.
     L.mission(58, L.frame() + [
         L.floor("Floor Left", -5, -2.4, F, 1.0),
-        *pit(-2.4, -0.8, 12, depth=0.5, name="Near Lava"),
+        *pit(-2.4, -0.8, 14, depth=0.5, name="Near Lava"),
         L.floor("Floor Middle", -0.8, 1.0, F, 1.0),
-        *pit(1.0, 2.6, 12, depth=0.5, name="Far Lava"),
+        *pit(1.0, 2.6, 15, depth=0.5, name="Far Lava"),
         L.floor("Floor Right", 2.6, 5, F, 1.0),
         L.pin("Gate Pin", -3.0, F + 1.0, 2.0, (0, -1)),
         L.hero(-4.0, F),
@@ -245,7 +245,7 @@ def build(L):
         *cup("Near Cup", -1.3, -0.4, -1.75, -0.85, 3.4, (-1, 0)),
         water(-1.3, 0.4, 4, "Near Water"),
         *cup("Far Cup", 2.35, -1.4, 2.0, 2.7, 2.0, (-1, 0)),
-        water(2.35, -0.6, 10, "Far Water"),
+        water(2.35, -0.6, 6, "Far Water"),
     ])
     L.replay(58, "win", [L.pull(1.0, (-1.3, -0.4), "left"), L.pull(2.0, (2.35, -1.4), "left"),
                          L.pull(7.0, (-3.0, F + 1.0), "down")])
