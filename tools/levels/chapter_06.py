@@ -242,12 +242,12 @@ def build(L):
         L.hero(-4.0, F),
         L.goblin("Goblin", 3.15, F, "BIG_KNIFE"),
         L.coin("Coin 1", 3.9, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Gem"),
-        *cup("Near Cup", -1.3, -0.4, -1.75, -0.85, 3.4, (-1, 0)),
-        water(-1.3, 0.4, 4, "Near Water"),
+        *cup("Near Cup", -1.15, 2.4, -1.55, -0.75, 3.4, (-1, 0)),
+        water(-1.15, 3.2, 4, "Near Water"),
         *cup("Far Cup", 2.35, -1.4, 2.0, 2.7, 2.0, (-1, 0)),
         water(2.35, -0.6, 8, "Far Water"),
     ])
-    L.replay(58, "win", [L.pull(1.0, (-1.3, -0.4), "left"), L.pull(2.0, (2.35, -1.4), "left"),
+    L.replay(58, "win", [L.pull(1.0, (-1.15, 2.4), "left"), L.pull(2.0, (2.35, -1.4), "left"),
                          L.pull(7.0, (-3.0, F + 1.0), "down")])
     L.replay(58, "lose", [L.pull(1.0, (2.35, -1.4), "left"), L.pull(2.0, (-3.0, F + 1.0), "down")])
     types[58] = "COIN"
