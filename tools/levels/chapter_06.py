@@ -125,11 +125,11 @@ def build(L):
         L.hero(-1.55, F, face_right=False),
         *cup("Left Cup", -2.7, 0.6, -3.4, -2.0, 2.0, (-1, 0)),
         water(-2.7, 1.4, 14, "Left Water"),
-        *cup("Right Cup", 2.3, 0.0, 1.8, 2.8, 2.0, (1, 0)),
-        water(2.3, 0.8, 14, "Right Water"),
-        L.pin("Lock Pin", 3.75, 0.0, 2.0, (0, 1)),
+        *cup("Right Cup", 2.3, 2.8, 1.8, 2.8, 2.0, (1, 0)),
+        water(2.3, 3.6, 14, "Right Water"),
+        L.pin("Lock Pin", 3.75, 2.8, 2.0, (0, 1)),
     ])
-    L.replay(53, "win", [L.pull(1.0, (3.75, 0.0), "up"), L.pull(2.0, (2.3, 0.0), "right")])
+    L.replay(53, "win", [L.pull(1.0, (3.75, 2.8), "up"), L.pull(2.0, (2.3, 2.8), "right")])
     L.replay(53, "lose", [L.pull(1.0, (-2.7, 0.6), "left")])
     types[53] = "GOBLIN"
 
