@@ -2,7 +2,10 @@
 // touches played on shipped missions (a touch that misses its piece would make every figure lie).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "ScriptsContainer/Removeable_Stick.h"
@@ -160,6 +163,25 @@ TEST(MissionPlayRest, AStillLevelStopsEarlyAndAWinIsStillPlayedOut) {
         1, "{\"actions\": [" + LevelProbe::actionJson(*coinPin, 6.0f) + ", " + LevelProbe::actionJson(*gate, 6.3f) + "]}",
         20, 0, afterPull);
     EXPECT_TRUE(won.succeeded) << "stopped at " << won.endedAt << " s";
+}
+
+}  // namespace
+
+namespace {
+
+// The checker's steady plays are worth something only if a seed really scatters the pools
+// otherwise: the same winning touches then decide on other frames.
+TEST(MissionPlaySeed, OtherSeedsPlayTheSameTouchesOtherwise) {
+    std::ifstream in(std::filesystem::path(SLUICE_RESOURCE_DIR) / "replays" / "mission_2_win.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::set<float> decided;
+    for (unsigned seed : {1u, 2u, 3u}) {
+        auto r = MissionPlay::play(2, text.str(), 20, 0, {}, seed);
+        EXPECT_TRUE(r.succeeded) << "seed " << seed;
+        decided.insert(r.decidedAt);
+    }
+    EXPECT_GT(decided.size(), 1u) << "three seeds, one and the same play";
 }
 
 }  // namespace

@@ -343,7 +343,8 @@ def main():
         f.write("\n")
     doc = ["# The missions, checked and solved", "",
            "Written by `python3 tools/check_levels.py` (see its head for what each check means); do not edit by "
-           "hand. The solver plays every order, length and gap (0.3, 1 or 3 s) of each mission's actions, each "
+           "hand. \"Steady\" counts the plays of each replay under five other seeds (which scatter the pools' drops "
+           "otherwise) and with every touch moved by -0.2, +0.2 and +0.4 s that end as the replay does. The solver plays every order, length and gap (0.3, 1 or 3 s) of each mission's actions, each "
            "action at most once, or a seeded sample of 2,000 sequences (and then also every sequence of one or two "
            "actions, for the shortest win; the win fraction is the sample's). \"Fast wrong order\" is a win with every "
            "gap 0.3 s whose order is not the win replay's (the replay's order with more actions after it does not "

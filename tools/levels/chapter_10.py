@@ -174,8 +174,14 @@ def build(L):
     # leaving the saw bare; the gate and the coins before the pit has set walk the hero into
     # the lava; the lava over the hero burns him.
     LA, W, C, D, G = (-0.4, 1.6), (1.85, 1.6), (4.0, 1.6), (-3.8, -1.6), (-2.4, F + 1.0)
-    L.mission(95, L.ground(0.0, 1.7, 1.0) + [
-        inst("Saw", "Saw", [0.85, F - 0.6], scale=[0.7, 0.7]),
+    SW = 0.85  # a small saw sunk in a slot in the shallow pit's floor
+    L.mission(95, L.frame(F - 1.2) + [
+        L.floor("Floor Left", -5, 0.0, F, 1.6),
+        L.floor("Pit Bottom Left", 0.0, SW - 0.32, F - 0.6, 1.0),
+        L.floor("Saw Slot", SW - 0.32, SW + 0.32, F - 1.15, 0.45),
+        L.floor("Pit Bottom Right", SW + 0.32, 1.7, F - 0.6, 1.0),
+        L.floor("Floor Right", 1.7, 5, F, 1.6),
+        inst("Saw", "Saw", [SW, F - 0.86], scale=[0.5, 0.5]),
         L.wall("Lava Wall Left", LA[0] - 0.85, LA[1] + 0.17, LA[1] + 1.6, 0.3),
         L.wall("Lava Wall Right", LA[0] + 0.85, LA[1] + 0.17, LA[1] + 1.6, 0.3),
         latch_bar(L, "Latch", LA[0], LA[1]),

@@ -213,36 +213,45 @@ def build(L):
     # 100. The last chest, every chapter's lesson once: the chest waits at the top of a column
     # of stages over a saw pit, its pin held by a lock pin at its handle (the blocked chain);
     # under it a tank of toxic water whose floor is a bar, under that a cup of lava, and at the
-    # foot the saw pit between the hero's gate and a goblin who guards its far rim. Lava pours
+    # foot a shallow pit with a saw sunk in its floor, whose rim a goblin guards between it and
+    # the hero's gate. The tank stands over the guard's half of the pit, so the steam rises
+    # beside him, and the saw lies beside the chest's landing, on the hero's way. Lava pours
     # over the hero from a decoy cup. Won: the lava into the pit (it must fill it first), the
     # bar (the water falls through the empty cup and sets the pit, and its steam takes the
     # guard), the lock pin, the chest pin (the chest falls through the empty stages onto the
-    # stone), and the gate once the cloud has gone. Lost: the water first sets the lava in its
-    # own cup and the saw stays bare; the chest down too soon lands in water or lava and burns;
-    # the gate while the guard lives lets him across the stone at the hero, and while the cloud
-    # hangs over the pit walks the hero into it; the decoy burns him.
-    X = 0.4
-    C, K, B, LV, D, G = (X, 4.3), (X + 1.45, 4.3), (X - 0.9, 1.6), (X, -1.4), (-3.5, 1.2), (-2.2, F + 1.0)
-    L.mission(100, L.ground(-0.8, 1.6, 1.0) + [
-        inst("Saw", "Saw", [X, F - 0.6], scale=[0.7, 0.7]),
+    # stone), and the gate once the water is falling (a goblin the steam takes leaves the hero
+    # safe from it). Lost: the water first sets the lava in its own cup and the saw stays bare;
+    # the chest down too soon lands in water or lava and burns; the gate before the water lets
+    # the guard at the hero; the decoy burns him.
+    X, XT = -0.4, -0.1  # the pit's middle; the tank and the chest stand over its near half
+    C, K, B, LV, D, G = (XT, 4.3), (XT - 1.45, 4.3), (XT - 0.9, 1.6), (X, -1.4), (3.5, 1.2), (2.2, F + 1.0)
+    SW = X + 0.85  # a small saw sunk in a slot in the pit's floor, on the hero's way to the chest
+    L.mission(100, L.frame(F - 1.2) + [
+        L.floor("Floor Left", -5, X - 1.2, F, 1.6),
+        L.floor("Pit Bottom Left", X - 1.2, SW - 0.32, F - 0.6, 1.0),
+        L.floor("Saw Slot", SW - 0.32, SW + 0.32, F - 1.15, 0.45),
+        L.floor("Pit Bottom Right", SW + 0.32, X + 1.2, F - 0.6, 1.0),
+        L.floor("Floor Right", X + 1.2, 5, F, 1.6),
+        inst("Saw", "Saw", [SW, F - 0.86], scale=[0.5, 0.5]),
         # Wide enough for the chest to fall through once it is empty.
-        pin("Lava Cup Pin", LV[0], LV[1], 3.4, (1, 0), True),
+        pin("Lava Cup Pin", LV[0], LV[1], 3.4, (-1, 0), True),
         L.wall("Lava Cup Wall Left", X - 1.15, LV[1] + 0.14, LV[1] + 1.6, 0.3),
         L.wall("Lava Cup Wall Right", X + 1.15, LV[1] + 0.14, LV[1] + 1.6, 0.3),
-        liquid("Lava", LV[0], LV[1] + 0.9, 30),
-        *tank("Water Tank", X, B[1], 1.9),
-        liquid("Toxic_Water", X, B[1] + 1.1, 22, "Water"),
-        pin("Chest Pin", C[0], C[1], 2.0, (1, 0)),
+        liquid("Lava", LV[0], LV[1] + 0.9, 26),
+        # The bar slides away to the left, so the water falls on the guard's side first.
+        *tank("Water Tank", XT, B[1], 1.9),
+        liquid("Toxic_Water", XT, B[1] + 1.1, 22, "Water"),
+        pin("Chest Pin", C[0], C[1], 2.0, (-1, 0)),
         inst("Chest", "Chest", [C[0], C[1] + 0.67]),
         pin("Lock Pin", K[0], K[1], 2.0, (0, 1)),
-        *cup("Decoy", D[0], D[1], 2.0, 1.2, (-1, 0)),
+        *cup("Decoy", D[0], D[1], 2.0, 1.2, (1, 0)),
         liquid("Lava", D[0], D[1] + 0.7, 14, "Decoy Lava"),
         gate("Gate Pin", G[0]),
-        L.goblin("Goblin", -1.2, F, "BIG_KNIFE"),
-        L.hero(-3.9, F),
+        L.goblin("Goblin", X + 1.45, F, "BIG_KNIFE", face_right=True),
+        L.hero(3.9, F, face_right=False),
     ])
-    L.replay(100, "win", [L.pull(1.0, LV, "right"), L.tap(4.0, B[0] + 0.9, B[1]), L.pull(6.0, K, "up"),
-                          L.pull(7.0, C, "right"), L.pull(11.0, G, "down")])
+    L.replay(100, "win", [L.pull(1.0, LV, "left"), L.tap(4.0, B[0] + 0.9, B[1]), L.pull(6.0, K, "up"),
+                          L.pull(7.0, C, "left"), L.pull(11.0, G, "down")])
     L.replay(100, "lose", [L.pull(1.0, G, "down")])
     types[100] = "BIG_COIN"
 
