@@ -90,19 +90,19 @@ def build(L):
     # the chest down, and open the gate once the cloud has gone: the hero crosses and takes it.
     # The gate while the cloud hangs over the moat walks him into it: lost.
     L.mission(52, L.frame() + [
-        L.floor("Floor Left", -5, -0.8, F, 1.0),
-        *pit(-0.8, 1.2, 24, depth=0.5),
-        L.floor("Floor Right", 1.2, 5, F, 1.0),
+        L.floor("Floor Left", -5, 0.2, F, 1.0),
+        *pit(0.2, 2.2, 24, depth=0.5),
+        L.floor("Floor Right", 2.2, 5, F, 1.0),
         L.pin("Gate Pin", -1.3, F + 1.0, 2.0, (0, -1)),
-        *cup("Water", 0.2, -1.6, -0.85, 1.25, 2.0, (1, 0)),
-        water(0.2, -0.8, 16),
-        inst("Rope", "Rope", [3.4, 3.6]),
-        inst("Chest", "Chest", [3.4, 3.6 - 3.0 + 0.5]),
+        *cup("Water", 1.2, -1.6, 0.15, 2.25, 2.0, (-1, 0)),
+        water(1.2, -0.8, 16),
+        inst("Rope", "Rope", [3.6, 3.6]),
+        inst("Chest", "Chest", [3.6, 3.6 - 3.0 + 0.5]),
         L.hero(-2.2, F),
     ])
-    L.replay(52, "win", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(2.0, 3.4, 2.4),
+    L.replay(52, "win", [L.pull(1.0, (1.2, -1.6), "left"), L.tap(2.0, 3.6, 2.4),
                          L.pull(5.0, (-1.3, F + 1.0), "down")])
-    L.replay(52, "lose", [L.pull(1.0, (0.2, -1.6), "right"), L.tap(1.5, 3.4, 2.4),
+    L.replay(52, "lose", [L.pull(1.0, (1.2, -1.6), "left"), L.tap(1.5, 3.6, 2.4),
                           L.pull(2.0, (-1.3, F + 1.0), "down")])
     types[52] = "BIG_COIN"
 
@@ -114,18 +114,18 @@ def build(L):
     L.mission(53, L.frame() + [
         L.floor("Floor Left", -5, -3.4, F, 1.0),
         *pit(-3.4, -2.0, 12, name="Hero Lava"),
-        L.floor("Floor Middle", -2.0, 1.6, F, 1.0),
-        *pit(1.6, 3.0, 12, name="Goblin Lava"),
-        L.floor("Floor Right", 3.0, 5, F, 1.0),
+        L.floor("Floor Middle", -2.0, 1.8, F, 1.0),
+        *pit(1.8, 2.8, 9, name="Goblin Lava"),
+        L.floor("Floor Right", 2.8, 5, F, 1.0),
         L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
-        L.goblin("Goblin 1", 1.15, F, "ARCHERY", face_right=True),
-        pacing("Goblin 2", 3.95, F),
-        mark("Mark Left", 3.25, F),
-        mark("Mark Right", 4.6, F),
+        L.goblin("Goblin 1", 1.5, F, "ARCHERY", face_right=True),
+        pacing("Goblin 2", 3.55, F),
+        mark("Mark Left", 3.05, F),
+        mark("Mark Right", 4.1, F),
         L.hero(-1.55, F, face_right=False),
         *cup("Left Cup", -2.7, 0.6, -3.4, -2.0, 2.0, (-1, 0)),
         water(-2.7, 1.4, 14, "Left Water"),
-        *cup("Right Cup", 2.3, 2.8, 1.6, 3.0, 2.0, (1, 0)),
+        *cup("Right Cup", 2.3, 2.8, 1.8, 2.8, 2.0, (1, 0)),
         water(2.3, 3.6, 14, "Right Water"),
         L.pin("Lock Pin", 3.75, 2.8, 2.0, (0, 1)),
     ])
@@ -136,7 +136,7 @@ def build(L):
     # 54. Cool it where the cloud can't reach him: a long lava moat between the hero and the
     # coins, with a water cup over each end. Pour the far cup: the moat sets from the far end,
     # the cloud stays there, and the hero crosses once the gate opens. The near cup boils next
-    # to him: lost.
+    # to him, and the gate then walks him into its cloud: lost.
     L.mission(54, L.frame() + [
         L.floor("Floor Left", -5, -2.2, F, 1.0),
         *pit(-2.2, 2.6, 46, depth=0.5),
@@ -150,7 +150,7 @@ def build(L):
         water(1.9, 3.4, 12, "Far Water"),
     ])
     L.replay(54, "win", [L.pull(1.0, (1.9, 2.6), "right"), L.pull(6.0, (-2.45, F + 1.0), "down")])
-    L.replay(54, "lose", [L.pull(1.0, (-1.6, 1.0), "left")])
+    L.replay(54, "lose", [L.pull(1.0, (-1.6, 1.0), "left"), L.pull(2.5, (-2.45, F + 1.0), "down")])
     types[54] = "COIN"
 
     # 55. The chest's guard: a goblin stands by a lava pit in front of a chest; the hero waits
@@ -177,14 +177,16 @@ def build(L):
     types[55] = "BIG_COIN"
 
     # 56. The heap and its guard: a coin heap waits on a pin over a lava pit, a goblin stands on
-    # the pit's far side, the hero behind his gate. Pour the water: the pit sets and its steam
-    # kills the goblin; then drop the heap onto the stone and open the gate. The heap first
-    # burns in the lava; the gate first sends the hero to the goblin bare-handed: lost.
+    # the pit's far side, the hero behind his gate on a low ledge (he only goes for a coin that
+    # lies no higher than he stands, and a fallen heap can pile three coins high). Pour the
+    # water: the pit sets and its steam kills the goblin; then drop the heap onto the stone and
+    # open the gate. The heap first burns in the lava; the gate first sends the hero to the
+    # goblin bare-handed: lost.
     L.mission(56, L.frame() + [
-        L.floor("Floor Left", -5, -1.0, F, 1.0),
+        L.floor("Floor Left", -5, -1.0, F + 0.45, 1.45),
         *pit(-1.0, 1.2, 16, depth=0.5),
         L.floor("Floor Right", 1.2, 5, F, 1.0),
-        L.pin("Gate Pin", -2.0, F + 1.0, 2.0, (0, -1)),
+        L.pin("Gate Pin", -2.0, F + 1.45, 2.0, (0, -1)),
         L.goblin("Goblin", 1.55, F, "ARCHERY"),
         *cup("Water", -0.3, 3.0, -1.0, 0.4, 3.4, (-1, 0)),
         water(-0.3, 3.8, 14),
@@ -192,10 +194,10 @@ def build(L):
         L.wall("Heap Cup Right", 3.05, -1.86, 0.4, 0.3),
         L.pin("Heap Pin", 1.9, -2.0, 3.4, (1, 0)),
         inst("Coin_Spawner", "Coin Spawner", [1.9, -0.6], [s("Mission_Instantiation", "totalCoin", 16)]),
-        L.hero(-3.6, F),
+        L.hero(-3.6, F + 0.45),
     ])
     L.replay(56, "win", [L.pull(1.0, (-0.3, 3.0), "left"), L.pull(5.0, (1.9, -2.0), "right"),
-                         L.pull(6.5, (-2.0, F + 1.0), "down")])
+                         L.pull(6.5, (-2.0, F + 1.45), "down")])
     L.replay(56, "lose", [L.pull(1.0, (1.9, -2.0), "right")])
     types[56] = "BIG_COIN"
 
@@ -205,15 +207,15 @@ def build(L):
     # goblins' lava and the steam kills both. The left outlet pours it beside the hero; the gate
     # lets the goblins at him: lost.
     L.mission(57, L.frame() + [
-        L.floor("Floor Left", -5, -2.6, F, 1.0),
-        *pit(-2.6, -1.0, 10, depth=0.5, name="Hero Lava"),
+        L.floor("Floor Left", -5, -2.4, F, 1.0),
+        *pit(-2.4, -1.0, 9, depth=0.5, name="Hero Lava"),
         L.floor("Floor Middle", -1.0, 1.0, F, 1.0),
-        *pit(1.0, 2.8, 12, depth=0.5, name="Goblin Lava"),
-        L.floor("Floor Right", 2.8, 5, F, 1.0),
+        *pit(1.0, 2.3, 10, depth=0.5, name="Goblin Lava"),
+        L.floor("Floor Right", 2.3, 5, F, 1.0),
         L.pin("Gate Pin", 0.05, F + 1.0, 2.0, (0, -1)),
         L.goblin("Goblin 1", 0.75, F, "BIG_KNIFE", face_right=True),
-        L.goblin("Goblin 2", 3.15, F, "ARCHERY"),
-        L.hero(-0.55, F, face_right=False),
+        L.goblin("Goblin 2", 2.6, F, "ARCHERY"),
+        L.hero(-0.75, F, face_right=False),
         L.wall("Tank Left", -2.75, 1.14, 3.2, 0.3),
         L.wall("Tank Right", 2.95, 1.14, 3.2, 0.3),
         L.floor("Tank Floor", -0.2, 0.9, 1.3, 0.3),
@@ -232,22 +234,22 @@ def build(L):
     # pit still hot, or the guard alive, loses him.
     L.mission(58, L.frame() + [
         L.floor("Floor Left", -5, -2.4, F, 1.0),
-        *pit(-2.4, -0.8, 12, depth=0.5, name="Near Lava"),
+        *pit(-2.4, -0.8, 14, depth=0.5, name="Near Lava"),
         L.floor("Floor Middle", -0.8, 1.0, F, 1.0),
-        *pit(1.0, 2.6, 12, depth=0.5, name="Far Lava"),
+        *pit(1.0, 2.6, 15, depth=0.5, name="Far Lava"),
         L.floor("Floor Right", 2.6, 5, F, 1.0),
         L.pin("Gate Pin", -3.0, F + 1.0, 2.0, (0, -1)),
         L.hero(-4.0, F),
-        L.goblin("Goblin", 2.95, F, "BIG_KNIFE"),
+        L.goblin("Goblin", 3.15, F, "BIG_KNIFE"),
         L.coin("Coin 1", 3.9, F + 0.3), L.coin("Coin 2", 4.4, F + 0.3, "Gem"),
-        *cup("Near Cup", -1.6, -0.4, -2.3, -0.9, 3.4, (-1, 0)),
-        water(-1.6, 0.4, 10, "Near Water"),
-        *cup("Far Cup", 2.15, 2.6, 1.75, 2.55, 3.4, (1, 0)),
-        water(2.15, 3.4, 10, "Far Water"),
+        *cup("Near Cup", -1.15, 2.4, -1.55, -0.75, 3.4, (-1, 0)),
+        water(-1.15, 3.2, 4, "Near Water"),
+        *cup("Far Cup", 2.35, -1.4, 2.0, 2.7, 2.0, (-1, 0)),
+        water(2.35, -0.6, 8, "Far Water"),
     ])
-    L.replay(58, "win", [L.pull(1.0, (-1.6, -0.4), "left"), L.pull(2.0, (2.15, 2.6), "right"),
+    L.replay(58, "win", [L.pull(1.0, (-1.15, 2.4), "left"), L.pull(2.0, (2.35, -1.4), "left"),
                          L.pull(7.0, (-3.0, F + 1.0), "down")])
-    L.replay(58, "lose", [L.pull(1.0, (2.15, 2.6), "right"), L.pull(5.0, (-3.0, F + 1.0), "down")])
+    L.replay(58, "lose", [L.pull(1.0, (2.35, -1.4), "left"), L.pull(2.0, (-3.0, F + 1.0), "down")])
     types[58] = "COIN"
 
     # 59. Steam one, crush the other: a goblin paces between the hero's gate post and the rim
