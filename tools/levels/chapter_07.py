@@ -27,6 +27,10 @@ def build(L):
         """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""
         return inst("Bar", name, [x, y])
 
+    def mbar(name, x, y):
+        """A bar whose box starts at x - 0.9 and slides to x + 0.9 on a tap."""
+        return inst("Bar", name, [x, y], scale=[-1, 1])
+
     # 61. Breather, the cascade (hints in order): water waits at the top of the screen, an
     # empty cup hangs under it, and a lava pit lies between the hero's gate and a coin heap.
     # Won: the top pin drops the water into the middle cup, the middle pin passes it on into
@@ -156,25 +160,27 @@ def build(L):
     # through the empty tank and sets the pit), then the chest down onto the stone, then the
     # gate. Lost: the chest before the water burns in the hot pit; the water first sets the
     # lava inside its own tank, and the saw stays bare under the hero's feet.
-    BL, BW, C, G = (-1.5, -0.6), (-1.5, 3.2), (-2.9, -3.2), (2.8, F + 1.0)
-    L.mission(66, L.ground(-3.6, 2.2) + [
-        inst("Saw", "Saw", [-0.6, F - 0.3], scale=[0.5, 0.5]),
+    # The bars open on the chest's side first, so both pours lean that way; the pit is no wider
+    # than the lava fills and the saw sits low in it, so the lava sets level over it every time.
+    BL, BW, C, G = (0.3, -0.6), (0.3, 3.2), (-2.6, -3.2), (2.8, F + 1.0)
+    L.mission(66, L.ground(-2.9, 0.6) + [
+        inst("Saw", "Saw", [-0.9, F - 0.5], scale=[0.5, 0.5]),
         L.wall("Lava Tank Left", -1.65, BL[1] + 0.17, BL[1] + 2.0, 0.3),
         L.wall("Lava Tank Right", 0.45, BL[1] + 0.17, BL[1] + 2.0, 0.3),
-        bar("Lava Bar", BL[0], BL[1]),
+        mbar("Lava Bar", BL[0], BL[1]),
         L.pool("Lava", -0.6, BL[1] + 1.0, 30),
         L.wall("Water Tank Left", -1.65, BW[1] + 0.17, BW[1] + 2.0, 0.3),
         L.wall("Water Tank Right", 0.45, BW[1] + 0.17, BW[1] + 2.0, 0.3),
-        bar("Water Bar", BW[0], BW[1]),
+        mbar("Water Bar", BW[0], BW[1]),
         L.pool("Water", -0.6, BW[1] + 1.0, 24),
         pin(L, "Chest Pin", C[0], C[1], 2.0, (-1, 0)),
-        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        inst("Chest", "Chest", [C[0] + 0.3, C[1] + 0.67]),
         gate(L, "Gate Pin", G[0]),
         L.hero(4.0, F, face_right=False),
     ])
-    L.replay(66, "win", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.tap(2.0, BW[0] + 0.9, BW[1]),
-                         L.pull(5.0, C, "left"), L.pull(6.0, G, "down")])
-    L.replay(66, "lose", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.pull(3.0, C, "left")])
+    L.replay(66, "win", [L.tap(1.0, BL[0] - 0.9, BL[1]), L.tap(3.0, BW[0] - 0.9, BW[1]),
+                         L.pull(5.5, C, "left"), L.pull(6.5, G, "down")])
+    L.replay(66, "lose", [L.tap(1.0, BL[0] - 0.9, BL[1]), L.pull(3.0, C, "left")])
     types[66] = "BIG_COIN"
 
     # 67. Drop the hero through two stages: he waits in a cell at the top of a shaft, a goblin
