@@ -269,14 +269,16 @@ def build(L):
     # him.
     # The lava's tank is no wider than the bar's slide, so the slide opens all of it at once.
     W, BR, FN, D, G = (2.0, 4.4), (1.1, 1.4), (2.0, -1.8), (-3.4, 0.8), (0.0, F + 1.0)
-    L.mission(70, L.ground(0.8, 3.2, 1.0) + [
-        inst("Saw", "Saw", [2.0, F - 0.6], scale=[0.7, 0.7]),
+    # The pit is deep and the saw sunk low in it, so the lava sets well over the saw and its
+    # splash stays under the rim instead of reaching the first coin.
+    L.mission(70, L.ground(0.8, 3.2, 1.4) + [
+        inst("Saw", "Saw", [2.0, F - 1.3], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.2, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.7, 22),
-        L.wall("Lava Tank Left", 1.15, BR[1] + 0.17, BR[1] + 2.0, 0.3),
-        L.wall("Lava Tank Right", 2.85, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        L.wall("Lava Tank Left", BR[0] + 0.05, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        L.wall("Lava Tank Right", BR[0] + 1.75, BR[1] + 0.17, BR[1] + 2.0, 0.3),
         bar("Lava Bar", BR[0], BR[1]),
-        L.pool("Lava", 2.0, BR[1] + 1.0, 30),
+        L.pool("Lava", BR[0] + 0.9, BR[1] + 1.0, 30),
         *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
         *cup(L, "Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0)),
         L.pool("Lava", D[0], D[1] + 0.7, 14),
