@@ -64,6 +64,9 @@ def build(L):
     # the water burns its coins; the gate first walks the hero into the hot pit.
     W, SH, BR, G = (0.4, 0.6), (3.1, -1.6), (1.7, 2.83), (-1.6, F + 1.0)
     L.mission(62, L.ground(-0.6, 5) + [
+        # A step at the pit's far end, where the heap comes down: no lava lies in the corner
+        # there, out of the water's reach.
+        L.floor("Pit Step", 3.6, 5, F - 0.3, 0.3),
         L.pool("Lava", 2.1, F - 0.3, 30),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
@@ -73,7 +76,10 @@ def build(L):
         # No wider than the bar's slide, so every coin drops when it goes.
         L.wall("Heap Cup Right", 3.75, BR[1] - 0.17, 5.5, 0.3),
         bar("Heap Bar", BR[0], BR[1]),
-        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 14)]),
+        # The coin the hero is after lies at the bottom of the heap, so it comes down first and
+        # lands under the others, where he can reach it, not on top of the pile.
+        L.coin("Coin", 2.7, BR[1] + 0.42),
+        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 13)]),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.4, F),
     ])
