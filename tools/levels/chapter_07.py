@@ -94,13 +94,15 @@ def build(L):
     # cups sets it into a bridge, then the gate. Lost: the water pulled early sets the lava in
     # its own cup and the pit keeps its saw; the gate first drops the hero onto it.
     W, Lv, FN, G = (0.4, 4.0), (0.4, 1.0), (0.4, -2.2), (-1.6, F + 1.0)
+    # The funnel is no wider than the lava cup over it, so the lava falls into the middle of the
+    # pit instead of splashing over its rim onto the coins; the saw sits low, under the stone.
     L.mission(63, L.ground(-0.8, 1.6, 1.0) + [
-        inst("Saw", "Saw", [0.4, F - 0.6], scale=[0.7, 0.7]),
+        inst("Saw", "Saw", [0.4, F - 0.8], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
         L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
-        *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
+        *cup(L, "Funnel", FN[0], FN[1], 2.0, 2.4, (-1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.2, F),
         L.coin("Coin 1", 2.8, F + 0.3), L.coin("Coin 2", 3.5, F + 0.3, "Gem"), L.coin("Coin 3", 4.2, F + 0.3),
