@@ -37,18 +37,19 @@ def build(L):
     # the pit, which sets, then the gate. Lost: the gate before the pit has set walks the hero
     # into the lava.
     T, M, G = (0.8, 3.4), (0.8, -0.8), (-0.9, F + 1.0)
-    # The heap lies in a dip deep enough that no coin bounces out of it and rolls into the pit
-    # before the hero comes.
+    # The heap lies in a dip wide and deep enough that no coin bounces out of it and rolls into
+    # the pit before the hero comes.
     L.mission(61, L.ground(-0.4, 2.0)[:-1] + [
-        L.floor("Floor Right", 2.0, 3.2, F, 1.0),
-        L.floor("Heap Dip", 3.2, 5, F - 0.9, 0.4),
-        L.pool("Lava", 0.8, F - 0.3, 22),
+        L.floor("Floor Right", 2.0, 2.8, F, 1.0),
+        L.floor("Heap Dip", 2.8, 5, F - 0.9, 0.4),
+        # Lava enough that the stone reaches the pit's rims and the hero walks out onto the floor.
+        L.pool("Lava", 0.8, F - 0.3, 26),
         *cup(L, "Top Cup", T[0], T[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", T[0], T[1] + 0.9, 22),
         *cup(L, "Middle Cup", M[0], M[1], 2.0, 2.0, (1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-1.7, F),
-        inst("Coin_Spawner", "Coin Spawner", [4.0, F - 0.4], [s("Mission_Instantiation", "totalCoin", 8)]),
+        inst("Coin_Spawner", "Coin Spawner", [3.9, F - 0.4], [s("Mission_Instantiation", "totalCoin", 8)]),
         L.hints(2.0, inst("Tut_Swipe_Left", "Top Hint", list(T)),
                 inst("Tut_Swipe", "Middle Hint", list(M)),
                 inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
