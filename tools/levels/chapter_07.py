@@ -27,23 +27,29 @@ def build(L):
         """A bar whose box starts at x + 0.9 and slides to x - 0.9 on a tap."""
         return inst("Bar", name, [x, y])
 
+    def mbar(name, x, y):
+        """A bar whose box starts at x - 0.9 and slides to x + 0.9 on a tap."""
+        return inst("Bar", name, [x, y], scale=[-1, 1])
+
     # 61. Breather, the cascade (hints in order): water waits at the top of the screen, an
     # empty cup hangs under it, and a lava pit lies between the hero's gate and a coin heap.
     # Won: the top pin drops the water into the middle cup, the middle pin passes it on into
     # the pit, which sets, then the gate. Lost: the gate before the pit has set walks the hero
     # into the lava.
     T, M, G = (0.8, 3.4), (0.8, -0.8), (-0.9, F + 1.0)
-    # The heap lies in a shallow dip, so no coin rolls into the pit before the hero comes.
+    # The heap lies in a dip wide and deep enough that no coin bounces out of it and rolls into
+    # the pit before the hero comes.
     L.mission(61, L.ground(-0.4, 2.0)[:-1] + [
-        L.floor("Floor Right", 2.0, 3.2, F, 1.0),
-        L.floor("Heap Dip", 3.2, 5, F - 0.6, 0.4),
-        L.pool("Lava", 0.8, F - 0.3, 22),
+        L.floor("Floor Right", 2.0, 2.8, F, 1.0),
+        L.floor("Heap Dip", 2.8, 5, F - 0.9, 0.4),
+        # Lava enough that the stone reaches the pit's rims and the hero walks out onto the floor.
+        L.pool("Lava", 0.8, F - 0.3, 26),
         *cup(L, "Top Cup", T[0], T[1], 2.0, 1.6, (-1, 0)),
         L.pool("Water", T[0], T[1] + 0.9, 22),
         *cup(L, "Middle Cup", M[0], M[1], 2.0, 2.0, (1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-1.7, F),
-        inst("Coin_Spawner", "Coin Spawner", [4.1, F - 0.1], [s("Mission_Instantiation", "totalCoin", 8)]),
+        inst("Coin_Spawner", "Coin Spawner", [3.9, F - 0.4], [s("Mission_Instantiation", "totalCoin", 8)]),
         L.hints(2.0, inst("Tut_Swipe_Left", "Top Hint", list(T)),
                 inst("Tut_Swipe", "Middle Hint", list(M)),
                 inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
@@ -59,6 +65,9 @@ def build(L):
     # the water burns its coins; the gate first walks the hero into the hot pit.
     W, SH, BR, G = (0.4, 0.6), (3.1, -1.6), (1.7, 2.83), (-1.6, F + 1.0)
     L.mission(62, L.ground(-0.6, 5) + [
+        # A step at the pit's far end, where the heap comes down: no lava lies in the corner
+        # there, out of the water's reach.
+        L.floor("Pit Step", 3.6, 5, F - 0.3, 0.3),
         L.pool("Lava", 2.1, F - 0.3, 30),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
@@ -68,7 +77,10 @@ def build(L):
         # No wider than the bar's slide, so every coin drops when it goes.
         L.wall("Heap Cup Right", 3.75, BR[1] - 0.17, 5.5, 0.3),
         bar("Heap Bar", BR[0], BR[1]),
-        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 14)]),
+        # The coin the hero is after lies at the bottom of the heap, so it comes down first and
+        # lands under the others, where he can reach it, not on top of the pile.
+        L.coin("Coin", 2.7, BR[1] + 0.42),
+        inst("Coin_Spawner", "Coin Spawner", [2.7, 4.6], [s("Mission_Instantiation", "totalCoin", 13)]),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.4, F),
     ])
@@ -83,13 +95,15 @@ def build(L):
     # cups sets it into a bridge, then the gate. Lost: the water pulled early sets the lava in
     # its own cup and the pit keeps its saw; the gate first drops the hero onto it.
     W, Lv, FN, G = (0.4, 4.0), (0.4, 1.0), (0.4, -2.2), (-1.6, F + 1.0)
+    # The funnel is no wider than the lava cup over it, so the lava falls into the middle of the
+    # pit instead of splashing over its rim onto the coins; the saw sits low, under the stone.
     L.mission(63, L.ground(-0.8, 1.6, 1.0) + [
-        inst("Saw", "Saw", [0.4, F - 0.6], scale=[0.7, 0.7]),
+        inst("Saw", "Saw", [0.4, F - 0.8], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (-1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         *cup(L, "Lava Cup", Lv[0], Lv[1], 2.0, 1.6, (1, 0)),
         L.pool("Lava", Lv[0], Lv[1] + 0.9, 30),
-        *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
+        *cup(L, "Funnel", FN[0], FN[1], 2.0, 2.4, (-1, 0)),
         gate(L, "Gate Pin", G[0]),
         L.hero(-3.2, F),
         L.coin("Coin 1", 2.8, F + 0.3), L.coin("Coin 2", 3.5, F + 0.3, "Gem"), L.coin("Coin 3", 4.2, F + 0.3),
@@ -156,25 +170,27 @@ def build(L):
     # through the empty tank and sets the pit), then the chest down onto the stone, then the
     # gate. Lost: the chest before the water burns in the hot pit; the water first sets the
     # lava inside its own tank, and the saw stays bare under the hero's feet.
-    BL, BW, C, G = (-1.5, -0.6), (-1.5, 3.2), (-2.9, -3.2), (2.8, F + 1.0)
-    L.mission(66, L.ground(-3.6, 2.2) + [
-        inst("Saw", "Saw", [-0.6, F - 0.3], scale=[0.5, 0.5]),
+    # The bars open on the chest's side first, so both pours lean that way; the pit is no wider
+    # than the lava fills and the saw sits low in it, so the lava sets level over it every time.
+    BL, BW, C, G = (0.3, -0.6), (0.3, 3.2), (-2.6, -3.2), (2.8, F + 1.0)
+    L.mission(66, L.ground(-2.9, 0.6) + [
+        inst("Saw", "Saw", [-0.9, F - 0.5], scale=[0.5, 0.5]),
         L.wall("Lava Tank Left", -1.65, BL[1] + 0.17, BL[1] + 2.0, 0.3),
         L.wall("Lava Tank Right", 0.45, BL[1] + 0.17, BL[1] + 2.0, 0.3),
-        bar("Lava Bar", BL[0], BL[1]),
+        mbar("Lava Bar", BL[0], BL[1]),
         L.pool("Lava", -0.6, BL[1] + 1.0, 30),
         L.wall("Water Tank Left", -1.65, BW[1] + 0.17, BW[1] + 2.0, 0.3),
         L.wall("Water Tank Right", 0.45, BW[1] + 0.17, BW[1] + 2.0, 0.3),
-        bar("Water Bar", BW[0], BW[1]),
+        mbar("Water Bar", BW[0], BW[1]),
         L.pool("Water", -0.6, BW[1] + 1.0, 24),
         pin(L, "Chest Pin", C[0], C[1], 2.0, (-1, 0)),
-        inst("Chest", "Chest", [C[0], C[1] + 0.67]),
+        inst("Chest", "Chest", [C[0] + 0.3, C[1] + 0.67]),
         gate(L, "Gate Pin", G[0]),
         L.hero(4.0, F, face_right=False),
     ])
-    L.replay(66, "win", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.tap(2.0, BW[0] + 0.9, BW[1]),
-                         L.pull(5.0, C, "left"), L.pull(6.0, G, "down")])
-    L.replay(66, "lose", [L.tap(1.0, BL[0] + 0.9, BL[1]), L.pull(3.0, C, "left")])
+    L.replay(66, "win", [L.tap(1.0, BL[0] - 0.9, BL[1]), L.tap(3.0, BW[0] - 0.9, BW[1]),
+                         L.pull(5.5, C, "left"), L.pull(6.5, G, "down")])
+    L.replay(66, "lose", [L.tap(1.0, BL[0] - 0.9, BL[1]), L.pull(3.0, C, "left")])
     types[66] = "BIG_COIN"
 
     # 67. Drop the hero through two stages: he waits in a cell at the top of a shaft, a goblin
@@ -263,14 +279,16 @@ def build(L):
     # him.
     # The lava's tank is no wider than the bar's slide, so the slide opens all of it at once.
     W, BR, FN, D, G = (2.0, 4.4), (1.1, 1.4), (2.0, -1.8), (-3.4, 0.8), (0.0, F + 1.0)
-    L.mission(70, L.ground(0.8, 3.2, 1.0) + [
-        inst("Saw", "Saw", [2.0, F - 0.6], scale=[0.7, 0.7]),
+    # The pit is deep and the saw sunk low in it, so the lava sets well over the saw and its
+    # splash stays under the rim instead of reaching the first coin.
+    L.mission(70, L.ground(0.8, 3.2, 1.4) + [
+        inst("Saw", "Saw", [2.0, F - 1.3], scale=[0.7, 0.7]),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.2, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.7, 22),
-        L.wall("Lava Tank Left", 1.15, BR[1] + 0.17, BR[1] + 2.0, 0.3),
-        L.wall("Lava Tank Right", 2.85, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        L.wall("Lava Tank Left", BR[0] + 0.05, BR[1] + 0.17, BR[1] + 2.0, 0.3),
+        L.wall("Lava Tank Right", BR[0] + 1.75, BR[1] + 0.17, BR[1] + 2.0, 0.3),
         bar("Lava Bar", BR[0], BR[1]),
-        L.pool("Lava", 2.0, BR[1] + 1.0, 30),
+        L.pool("Lava", BR[0] + 0.9, BR[1] + 1.0, 30),
         *cup(L, "Funnel", FN[0], FN[1], 3.4, 1.8, (-1, 0)),
         *cup(L, "Hero Lava", D[0], D[1], 2.0, 1.2, (-1, 0)),
         L.pool("Lava", D[0], D[1] + 0.7, 14),
