@@ -50,14 +50,14 @@ def build(L):
     # the ledge to the chest. Lost: the gate first (or too soon): the open cup pours its lava
     # onto the hero.
     G, W = (-2.9, F + 2.7), (-1.9, 2.2)
-    ledge = -2.6
+    ledge = -3.4
     L.mission(12, L.frame() + [
         L.floor("Floor", -5, 5, F),
-        L.hero(-3.5, F),
+        L.hero(-4.5, F),
         pin(L, "Gate Pin", G[0], G[1], 5.4, (0, -1)),
         L.floor("Ledge", G[0] + 0.14, -0.9, ledge, 0.4),
         L.wall("Ledge Wall", -1.05, ledge, ledge + 2.0, 0.3),
-        L.pool("Lava", -1.9, ledge + 0.8, 24),
+        L.pool("Lava", -1.9, ledge + 0.8, 34),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.inst("Chest", "Chest", [3.2, F + 0.53]),
