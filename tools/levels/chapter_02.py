@@ -72,7 +72,7 @@ def build(L):
     # the gate. Lost: the water first (it sets the lava in its cup, the pit stays empty and
     # the gate drops the hero onto the saw), the gate first (the saw), or the gate before the
     # water (the hero walks into the hot pit).
-    Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-3.3, F + 1.0)
+    Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-2.75, F + 1.0)
     L.mission(13, L.ground(-2.6, 0.6, 1.0) + [
         L.hero(-3.9, F),
         gate(L, "Gate Pin", G[0]),
