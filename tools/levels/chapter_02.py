@@ -71,7 +71,8 @@ def build(L):
     # fills the pit, the water falls through the empty cup and sets it into a bridge, then
     # the gate. Lost: the water first (it sets the lava in its cup, the pit stays empty and
     # the gate drops the hero onto the saw), the gate first (the saw), or the gate before the
-    # water (the hero walks into the hot pit).
+    # water (the hero walks into the hot pit). The gate stands at the pit's brim: lava spilt over
+    # it lies against the gate and sets with the rest, not hot and apart in the hero's way.
     Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-2.75, F + 1.0)
     L.mission(13, L.ground(-2.6, 0.6, 1.0) + [
         L.hero(-3.9, F),
