@@ -236,10 +236,11 @@ def build(L):
     # has gone. Over the hero hangs a second cup of lava (the decoy). Won: the lava cup (its
     # lava only joins the pit), the tank's pin (the water floods the pit and sets it all), a
     # moment, then the gate. Lost: the decoy (lava on the hero), or the gate before the pit
-    # has set: the hero walks into it.
-    Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-3.3, F + 1.0), (-3.9, -2.4)
+    # has set: the hero walks into it. The gate stands at the pit's brim, so lava spilt over it
+    # sets with the pit, and the hero waits close to it, under the decoy.
+    Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-2.6, F + 1.0), (-3.9, -2.4)
     L.mission(20, L.ground(-2.4, 1.4) + [
-        L.hero(-3.9, F),
+        L.hero(-3.4, F),
         gate(L, "Gate Pin", G[0]),
         L.pool("Lava", -0.5, F - 0.3, 36),
         L.coin("Coin 1", 3.5, F + 0.3), L.coin("Coin 2", 4.1, F + 0.3, "Gem"),
@@ -254,7 +255,7 @@ def build(L):
         *cup(L, "Decoy Cup", D[0], D[1], 2.0, 1.6, (-1, 0), (False, True)),
         L.inst("Lava_Pool", "Decoy Lava Pool", [D[0], D[1] + 0.9], [L.s("Liquid_Instantiator", "sizeOfLiquid", 16)]),
     ])
-    L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, W, "down"), L.pull(6.0, G, "down")])
+    L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(4.0, W, "down"), L.pull(6.0, G, "down")])
     L.replay(20, "lose", [L.pull(1.0, D, "left")])
     types[20] = "COIN"
 
