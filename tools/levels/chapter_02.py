@@ -57,7 +57,7 @@ def build(L):
         pin(L, "Gate Pin", G[0], G[1], 5.4, (0, -1)),
         L.floor("Ledge", G[0] + 0.14, -0.9, ledge, 0.4),
         L.wall("Ledge Wall", -1.05, ledge, ledge + 2.0, 0.3),
-        L.pool("Lava", -1.9, ledge + 0.8, 34),
+        L.pool("Lava", -1.9, ledge + 0.8, 30),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.inst("Chest", "Chest", [3.2, F + 0.53]),
