@@ -50,14 +50,14 @@ def build(L):
     # the ledge to the chest. Lost: the gate first (or too soon): the open cup pours its lava
     # onto the hero.
     G, W = (-2.9, F + 2.7), (-1.9, 2.2)
-    ledge = -2.6
+    ledge = -3.4
     L.mission(12, L.frame() + [
         L.floor("Floor", -5, 5, F),
-        L.hero(-3.5, F),
+        L.hero(-4.5, F),
         pin(L, "Gate Pin", G[0], G[1], 5.4, (0, -1)),
         L.floor("Ledge", G[0] + 0.14, -0.9, ledge, 0.4),
         L.wall("Ledge Wall", -1.05, ledge, ledge + 2.0, 0.3),
-        L.pool("Lava", -1.9, ledge + 0.8, 24),
+        L.pool("Lava", -1.9, ledge + 0.8, 30),
         *cup(L, "Water Cup", W[0], W[1], 2.0, 1.4, (1, 0)),
         L.pool("Water", W[0], W[1] + 0.8, 24),
         L.inst("Chest", "Chest", [3.2, F + 0.53]),
@@ -71,8 +71,9 @@ def build(L):
     # fills the pit, the water falls through the empty cup and sets it into a bridge, then
     # the gate. Lost: the water first (it sets the lava in its cup, the pit stays empty and
     # the gate drops the hero onto the saw), the gate first (the saw), or the gate before the
-    # water (the hero walks into the hot pit).
-    Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-3.3, F + 1.0)
+    # water (the hero walks into the hot pit). The gate stands at the pit's brim: lava spilt over
+    # it lies against the gate and sets with the rest, not hot and apart in the hero's way.
+    Lv, W, G = (-1.0, -1.2), (-1.0, 1.2), (-2.75, F + 1.0)
     L.mission(13, L.ground(-2.6, 0.6, 1.0) + [
         L.hero(-3.9, F),
         gate(L, "Gate Pin", G[0]),
@@ -235,10 +236,11 @@ def build(L):
     # has gone. Over the hero hangs a second cup of lava (the decoy). Won: the lava cup (its
     # lava only joins the pit), the tank's pin (the water floods the pit and sets it all), a
     # moment, then the gate. Lost: the decoy (lava on the hero), or the gate before the pit
-    # has set: the hero walks into it.
-    Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-3.3, F + 1.0), (-3.9, -2.4)
+    # has set: the hero walks into it. The gate stands at the pit's brim, so lava spilt over it
+    # sets with the pit, and the hero waits close to it, under the decoy.
+    Lv, W, G, D = (-0.5, 0.0), (0.75, 1.5), (-2.6, F + 1.0), (-3.9, -2.4)
     L.mission(20, L.ground(-2.4, 1.4) + [
-        L.hero(-3.9, F),
+        L.hero(-3.4, F),
         gate(L, "Gate Pin", G[0]),
         L.pool("Lava", -0.5, F - 0.3, 36),
         L.coin("Coin 1", 3.5, F + 0.3), L.coin("Coin 2", 4.1, F + 0.3, "Gem"),
@@ -253,7 +255,7 @@ def build(L):
         *cup(L, "Decoy Cup", D[0], D[1], 2.0, 1.6, (-1, 0), (False, True)),
         L.inst("Lava_Pool", "Decoy Lava Pool", [D[0], D[1] + 0.9], [L.s("Liquid_Instantiator", "sizeOfLiquid", 16)]),
     ])
-    L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(3.0, W, "down"), L.pull(6.0, G, "down")])
+    L.replay(20, "win", [L.pull(1.0, Lv, "left"), L.pull(4.0, W, "down"), L.pull(6.0, G, "down")])
     L.replay(20, "lose", [L.pull(1.0, D, "left")])
     types[20] = "COIN"
 

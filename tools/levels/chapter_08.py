@@ -247,7 +247,7 @@ def build(L):
         L.goblin("Goblin 2", 4.5, F, "ARCHERY"),
         slow_hero(-3.2),
     ])
-    L.replay(79, "win", [L.pull(1.5, W, "right"), L.pull(6.0, G, "down")])
+    L.replay(79, "win", [L.pull(1.0, W, "right"), L.pull(6.0, G, "down")])
     L.replay(79, "lose", [L.pull(1.0, WD, "left")])
     types[79] = "PRINCESS"
 
