@@ -180,8 +180,8 @@ def build(L):
     # the pit's far side, the hero behind his gate on a low ledge (he only goes for a coin that
     # lies no higher than he stands, and a fallen heap can pile three coins high). Pour the
     # water: the pit sets and its steam kills the goblin; then drop the heap onto the stone and
-    # open the gate. The heap first burns in the lava; the gate first sends the hero to the
-    # goblin bare-handed: lost.
+    # open the gate. The heap first burns in the lava: lost. The gate may open early: the hero
+    # waits behind it until a coin lies within his reach.
     L.mission(56, L.frame() + [
         L.floor("Floor Left", -5, -1.0, F + 0.45, 1.45),
         *pit(-1.0, 1.2, 16, depth=0.5),
