@@ -201,7 +201,7 @@ def build(L):
     # the goblin; the water first lets the goblin land safe on stone, where he waits for the
     # hero; the lava over the hero's cell burns him.
     H1, H2, LC, W = (-3.3, 2.4), (-3.3, -1.6), (-3.5, 4.6), (-1.1, -3.2)
-    L.mission(67, L.ground(-5, -0.4) + [
+    L.mission(67, L.ground(-5, -0.4, depth=0.4) + [
         L.pool("Lava", -2.6, F - 0.3, 24),
         L.wall("Shaft Wall", -2.0, H2[1] + 0.14, 5.0, 0.3),
         pin(L, "Hero Pin", H1[0], H1[1], 3.4, (-1, 0)),
