@@ -59,15 +59,15 @@ def build(L):
     # lets them out at the hero; the lava cup over him burns him: lost.
     R = F + 2.1
     L.mission(51, L.frame() + [
-        L.floor("Floor Left", -5, 1.8, F, 1.0),
-        L.floor("Pit Bottom", 1.8, 3.4, F - 0.8, 0.4),
-        L.floor("Floor Right", 3.4, 5, F, 1.0),
-        lava(2.6, F - 0.5, 16),
+        L.floor("Floor Left", -5, 2.1, F, 1.0),
+        L.floor("Pit Bottom", 2.1, 3.1, F - 0.8, 0.4),
+        L.floor("Floor Right", 3.1, 5, F, 1.0),
+        lava(2.6, F - 0.5, 10),
         L.floor("Roof Left", -0.35, 2.2, R + 0.3, 0.3),
         L.floor("Roof Right", 3.0, 4.8, R + 0.3, 0.3),
         L.pin("Gate Pin", -0.2, F + 1.0, 2.0, (0, -1)),
-        L.goblin("Goblin 1", 1.45, F, face_right=True),
-        L.goblin("Goblin 2", 3.75, F, "BIG_KNIFE"),
+        L.goblin("Goblin 1", 1.8, F, face_right=True),
+        L.goblin("Goblin 2", 3.4, F, "BIG_KNIFE"),
         *cup("Water", 2.6, 2.6, 2.05, 3.15, 2.0, (-1, 0)),
         water(2.6, 3.4, 20),
         L.blocking_bar("Latch", -0.4, 2.6),
