@@ -4,10 +4,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Sprites.h"
+#include "tests/TwoScreens.h"
 
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,77 +19,51 @@ namespace {
 // SDL's own multiply fill leaves, clipped the same way, over what was drawn before it.
 TEST(Painter, DarkeningTheScreenMatchesSdlsMultiplyFill) {
     constexpr int kW = 64, kH = 48;
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
-    ASSERT_NE(r, nullptr);
+    TwoScreens two(kW, kH);
+    ASSERT_NE(two.r, nullptr);
     auto paintBackground = [&] {
-        // Every colour value somewhere, on an opaque screen as the game's always is.
-        for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(screen->pixels)[i] = static_cast<Uint32>(i) * 2654435761u | 0xff000000u;
+        two.background();
         // Drawn through SDL just before: the darkening must cover it too.
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, 250, 200, 150, 255);
+        SDL_SetRenderDrawBlendMode(two.r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(two.r, 250, 200, 150, 255);
         SDL_Rect queued{5, 5, 10, 10};
-        SDL_RenderFillRect(r, &queued);
+        SDL_RenderFillRect(two.r, &queued);
     };
     struct Case {
         float x, y, w, h, alpha;
     };
     for (Case c : {Case{0, 0, kW, kH, 0.6f}, Case{10, 7, 30, 20, 1.0f / 255}, Case{-8, 30, 40, 40, 0.999f}, Case{3, 2, 9, 9, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " alpha " << c.alpha);
-        Painter sdlOnly(r);
+        Painter sdlOnly(two.r);
         paintBackground();
         sdlOnly.fillRect(c.x, c.y, c.w, c.h, {0, 0, 0, c.alpha});
-        SDL_RenderFlush(r);
-        SDL_BlitSurface(screen, nullptr, expected, nullptr);
+        SDL_RenderFlush(two.r);
+        two.keep();
 
-        Painter byHand(r);
-        byHand.setScreen(screen);
+        Painter byHand(two.r);
+        byHand.setScreen(two.screen);
         paintBackground();
         byHand.fillRect(c.x, c.y, c.w, c.h, {0, 0, 0, c.alpha});
-        SDL_RenderFlush(r);
-        int differing = 0;
-        for (int i = 0; i < kW * kH; ++i)
-            differing += static_cast<Uint32*>(screen->pixels)[i] != static_cast<Uint32*>(expected->pixels)[i];
-        EXPECT_EQ(differing, 0);
+        SDL_RenderFlush(two.r);
+        EXPECT_EQ(two.differing(), 0);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(expected);
-    SDL_FreeSurface(screen);
 }
 
-// The same screen, drawn by SDL alone and with the painter's own blending: every pixel alike.
-struct TwoScreens {
-    const int kW, kH;
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
-    TwoScreens(int w, int h) : kW(w), kH(h) {}
-    ~TwoScreens() {
-        SDL_DestroyRenderer(r);
-        SDL_FreeSurface(expected);
-        SDL_FreeSurface(screen);
-    }
-    void background() {
-        for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(screen->pixels)[i] = static_cast<Uint32>(i) * 2654435761u | 0xff000000u;
-    }
-    template <class Draw>
-    int differing(Draw draw) {
-        Painter sdlOnly(r);
-        background();
-        draw(sdlOnly, false);
-        SDL_RenderFlush(r);
-        std::memcpy(expected->pixels, screen->pixels, static_cast<std::size_t>(screen->pitch) * kH);
-        Painter byHand(r);
-        byHand.setScreen(screen);
-        background();
-        draw(byHand, true);
-        SDL_RenderFlush(r);
-        int n = 0;
-        for (int i = 0; i < kW * kH; ++i) n += static_cast<Uint32*>(screen->pixels)[i] != static_cast<Uint32*>(expected->pixels)[i];
-        return n;
-    }
-};
+// The same screen, drawn by SDL alone and with the painter's own blending: the pixels not alike.
+template <class Draw>
+int differing(TwoScreens& two, Draw draw) {
+    Painter sdlOnly(two.r);
+    two.background();
+    draw(sdlOnly, false);
+    SDL_RenderFlush(two.r);
+    two.keep();
+    Painter byHand(two.r);
+    byHand.setScreen(two.screen);
+    two.background();
+    draw(byHand, true);
+    SDL_RenderFlush(two.r);
+    return two.differing();
+}
 
 // Blending a sprite's pixels onto the headless screen by hand leaves what SDL's blend leaves,
 // plain and tinted, clear, solid and part see-through pixels, clipped at every edge.
@@ -124,14 +98,14 @@ TEST(Painter, BlendingBySelfMatchesSdl) {
     for (Case c : {Case{5, 4, Color::white()}, Case{-7, -3, Color::white()}, Case{40, 30, {1, 1, 1, 0.5f}},
                    Case{3, 20, {0.8f, 0.8f, 0.8f, 1}}, Case{30, -5, {0.98f, 0.4f, 0.12f, 0.3f}}}) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " tint " << c.tint.r << " " << c.tint.g << " " << c.tint.b << " " << c.tint.a);
-        int n = two.differing([&](Painter& p, bool byHand) {
+        int n = differing(two, [&](Painter& p, bool byHand) {
             SpriteImage i = img;
             i.pixels = byHand ? static_cast<const Uint8*>(at) : nullptr;
             p.image(i, c.x, c.y, kTw, kTh, 0, {0, 0}, false, false, c.tint);
         });
         EXPECT_EQ(n, 0);
         // A part of it off whole pixels (a text): put where the renderer's own copy would cut it to.
-        n = two.differing([&](Painter& p, bool byHand) {
+        n = differing(two, [&](Painter& p, bool byHand) {
             SpriteImage i = img;
             i.pixels = byHand ? static_cast<const Uint8*>(at) : nullptr;
             p.part(i, {3, 2, 30, 19}, c.x + 0.6f, c.y - 0.7f, 30.4f, 19.2f, 0, {0, 0}, false, false, c.tint);
@@ -170,7 +144,7 @@ TEST(Painter, AStretchedCopyDrawsLikeStretchingEveryFrame) {
         for (Color tint : {Color::white(), Color{1, 1, 1, 0.6f}})
             for (Vec2 at : {Vec2{3.7f, 1.2f}, Vec2{0, 0}, Vec2{11.5f, 2.9f}}) {
                 SCOPED_TRACE(testing::Message() << at.x << "," << at.y << " alpha " << tint.a);
-                EXPECT_EQ(two.differing([&](Painter& p, bool byHand) {
+                EXPECT_EQ(differing(two, [&](Painter& p, bool byHand) {
                     SpriteImage i = img;
                     if (!byHand) i.fitted = nullptr;
                     p.image(i, at.x, at.y, w, h, 0, {0, 0}, false, false, tint);

@@ -4,8 +4,8 @@
 #include "platform/engine/Input.h"
 #include "platform/render/LiquidPainter.h"
 #include "platform/render/TriangleFill.h"
+#include "tests/TwoScreens.h"
 
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -17,14 +17,9 @@ namespace {
 // corners off whole pixels and off the screen on every side, overlapping ones over each other.
 TEST(TriangleFill, BlendsLikeSdlsSoftwareRenderer) {
     constexpr int kW = 97, kH = 61;
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
-    ASSERT_NE(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-    auto background = [&] {
-        for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(screen->pixels)[i] = static_cast<Uint32>(i) * 2654435761u | 0xff000000u;
-    };
+    TwoScreens two(kW, kH);
+    ASSERT_NE(two.r, nullptr);
+    SDL_SetRenderDrawBlendMode(two.r, SDL_BLENDMODE_BLEND);
     std::mt19937 rng(11);
     auto coord = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto byte = [&] {
@@ -46,20 +41,14 @@ TEST(TriangleFill, BlendsLikeSdlsSoftwareRenderer) {
             }
         }
         ASSERT_FALSE(TriangleFill::hasRectPair(v.data(), idx.data(), static_cast<int>(idx.size())));
-        background();
-        SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
-        SDL_RenderFlush(r);
-        std::memcpy(expected->pixels, screen->pixels, static_cast<std::size_t>(screen->pitch) * kH);
-        background();
-        TriangleFill::blend(screen, v.data(), idx.data(), static_cast<int>(idx.size()));
-        int differing = 0;
-        for (int i = 0; i < kW * kH; ++i)
-            differing += static_cast<Uint32*>(screen->pixels)[i] != static_cast<Uint32*>(expected->pixels)[i];
-        EXPECT_EQ(differing, 0);
+        two.background();
+        SDL_RenderGeometry(two.r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+        SDL_RenderFlush(two.r);
+        two.keep();
+        two.background();
+        TriangleFill::blend(two.screen, v.data(), idx.data(), static_cast<int>(idx.size()));
+        EXPECT_EQ(two.differing(), 0);
     }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(expected);
-    SDL_FreeSurface(screen);
 }
 
 // Two triangles making a rectangle square to the axes in one colour are what SDL fills as a
@@ -86,12 +75,9 @@ TEST(TriangleFill, FindsThePairsSdlTakesAsARectangle) {
 // same pixels, on drops packed on a square grid (edges square to the axes, which SDL fills as
 // rectangles), loose jittered ones and ones over the screen's edges.
 TEST(TriangleFill, LiquidBodiesLookTheSameDrawnByHand) {
-    const int kW = static_cast<int>(Input::kScreenWidth), kH = static_cast<int>(Input::kScreenHeight);
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* r = SDL_CreateSoftwareRenderer(screen);
-    ASSERT_NE(r, nullptr);
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    TwoScreens two(static_cast<int>(Input::kScreenWidth), static_cast<int>(Input::kScreenHeight));
+    ASSERT_NE(two.r, nullptr);
+    SDL_SetRenderDrawBlendMode(two.r, SDL_BLENDMODE_BLEND);
     std::vector<LiquidSample> drops;
     for (int i = 0; i < 60; ++i) drops.push_back({{200.0f + 20 * (i % 10), 300.0f + 20 * (i / 10)}, 10, 0, static_cast<std::uint32_t>(i)});
     std::mt19937 rng(5);
@@ -104,22 +90,16 @@ TEST(TriangleFill, LiquidBodiesLookTheSameDrawnByHand) {
         for (float time : {0.0f, 1.3f, 7.9f}) {
             SCOPED_TRACE(testing::Message() << "style " << static_cast<int>(style) << " at " << time);
             auto paint = [&](bool byHand) {
-                for (int i = 0; i < kW * kH; ++i) static_cast<Uint32*>(screen->pixels)[i] = static_cast<Uint32>(i) * 2654435761u | 0xff000000u;
+                two.background();
                 LiquidPainter liquids;
-                liquids.draw(r, style, drops, time, byHand ? screen : nullptr);
-                SDL_RenderFlush(r);
+                liquids.draw(two.r, style, drops, time, byHand ? two.screen : nullptr);
+                SDL_RenderFlush(two.r);
             };
             paint(false);
-            std::memcpy(expected->pixels, screen->pixels, static_cast<std::size_t>(screen->pitch) * kH);
+            two.keep();
             paint(true);
-            int differing = 0;
-            for (int i = 0; i < kW * kH; ++i)
-                differing += static_cast<Uint32*>(screen->pixels)[i] != static_cast<Uint32*>(expected->pixels)[i];
-            EXPECT_EQ(differing, 0);
+            EXPECT_EQ(two.differing(), 0);
         }
-    SDL_DestroyRenderer(r);
-    SDL_FreeSurface(expected);
-    SDL_FreeSurface(screen);
 }
 
 }  // namespace
