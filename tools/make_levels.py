@@ -457,6 +457,11 @@ def hero(x, floor_y, face_right=True):
     return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], scale=[-1, 1] if face_right else None)
 
 
+def slow_hero(x, floor_y=-6.0, pace=4):
+    """The hero of the goblin races, facing right: he walks at `pace` instead of his own."""
+    return inst("Hero", "Hero", [x, floor_y + CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
+
+
 def goblin(name, x, floor_y, category="BAREHAND", face_right=False):
     sets = [s("Enemy", "selectedCategory", category)]
     return inst("Goblin", name, [x, floor_y + CHAR_H / 2], sets, scale=[-1, 1] if face_right else None)

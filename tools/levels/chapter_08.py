@@ -14,8 +14,6 @@ def build(L):
     types = {}
     inst, s = L.inst, L.s
 
-    def slow_hero(x, floor_y=F, pace=4):
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     def princess(x, floor_y=F):
         return inst("Princess", "Princess", [x, floor_y + 0.6])
@@ -43,7 +41,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         princess(-1.2),
         L.goblin("Goblin", 3.9, F),
-        slow_hero(-3.9),
+        L.slow_hero(-3.9),
         L.hints(1.5, inst("Tut_Swipe", "Bridge Hint", list(B)),
                 inst("Tut_Swipe_Down", "Gate Hint", [G[0], G[1] + 0.3])),
     ])
@@ -67,7 +65,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         princess(-1.2),
         inst("Goblin", "Goblin", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 25)]),
-        slow_hero(-3.9),
+        L.slow_hero(-3.9),
     ])
     L.replay(72, "win", [L.tap(1.5, R[0], R[1] - 1.5), L.pull(2.5, G, "down")])
     L.replay(72, "lose", [L.pull(1.0, SH, "left")])
@@ -94,7 +92,7 @@ def build(L):
         gate("Gate Pin", G[0], GB),
         princess(-1.3, GB),
         L.goblin("Goblin", 4.3, GB),
-        slow_hero(-3.9, GB),
+        L.slow_hero(-3.9, GB),
     ])
     L.replay(73, "win", [L.tap(1.5, B[0] + 0.9, B[1]), L.pull(3.0, G, "down")])
     L.replay(73, "lose", [L.pull(1.0, SH, "left")])
@@ -120,7 +118,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         princess(-0.85),
         L.goblin("Goblin", 3.2, F),
-        slow_hero(-3.6, F, 5),
+        L.slow_hero(-3.6, F, 5),
     ])
     L.replay(74, "win", [L.pull(1.0, B, "right"), L.pull(2.0, WH, "left"), L.pull(6.0, G, "down")])
     L.replay(74, "lose", [L.pull(1.0, G, "down")])
@@ -165,7 +163,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         princess(-0.8),
         inst("Goblin", "Goblin", [3.8, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 18)]),
-        slow_hero(-3.6),
+        L.slow_hero(-3.6),
     ])
     L.replay(76, "win", [L.tap(1.0, B[0] + 0.9, B[1]), L.pull(2.4, RP, "left"), L.pull(2.9, G, "down")])
     L.replay(76, "lose", [L.pull(1.0, RP, "left")])
@@ -191,7 +189,7 @@ def build(L):
         princess(0.4),
         L.goblin("Goblin Left", -4.6, F, "ARCHERY", face_right=True),
         L.goblin("Goblin Right", 4.4, F, "BIG_KNIFE"),
-        slow_hero(-2.2),
+        L.slow_hero(-2.2),
     ])
     L.replay(77, "win", [L.pull(1.0, BR, "right"), L.pull(2.0, BL, "left"), L.pull(4.0, G, "down")])
     L.replay(77, "lose", [L.pull(1.0, BR, "right"), L.pull(2.0, G, "down")])
@@ -215,7 +213,7 @@ def build(L):
         gate("Gate Pin", G[0]),
         princess(-0.9),
         inst("Goblin", "Goblin", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 15)]),
-        slow_hero(-3.7),
+        L.slow_hero(-3.7),
     ])
     L.replay(78, "win", [L.pull(2.6, C, "right"), L.pull(4.0, G, "down")])
     L.replay(78, "lose", [L.pull(1.0, G, "down")])
@@ -245,7 +243,7 @@ def build(L):
         princess(-0.4),
         L.goblin("Goblin 1", 3.4, F, "BIG_KNIFE"),
         L.goblin("Goblin 2", 4.5, F, "ARCHERY"),
-        slow_hero(-3.2),
+        L.slow_hero(-3.2),
     ])
     L.replay(79, "win", [L.pull(1.0, W, "right"), L.pull(6.0, G, "down")])
     L.replay(79, "lose", [L.pull(1.0, WD, "left")])
@@ -276,7 +274,7 @@ def build(L):
         L.goblin("Goblin Left", -4.6, F, "ARCHERY", face_right=True),
         L.goblin("Goblin Right 1", 3.7, F, "BIG_KNIFE"),
         L.goblin("Goblin Right 2", 4.5, F),
-        slow_hero(-2.2),
+        L.slow_hero(-2.2),
     ])
     L.replay(80, "win", [L.pull(1.0, BL, "left"), L.tap(2.0, BR[0] + 0.9, BR[1]), L.pull(4.0, G, "down")])
     L.replay(80, "lose", [L.pull(1.0, BL, "left"), L.pull(2.0, G, "down")])

@@ -21,8 +21,6 @@ def build(L):
     def gate(name, x, floor_y=F):
         return L.sunk_gate(name, x, floor_y)
 
-    def slow_hero(x, floor_y=F, pace=4):
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     # 81. Breather: bridge, cool, open. A saw slot lies right behind the hero's gate and a lava
     # pit beyond it, before the coins; a weight waits high in a cup over the slot, water higher
@@ -153,7 +151,7 @@ def build(L):
         inst("Princess", "Princess", [0.4, F + 0.6]),
         L.goblin("Goblin Left", -4.6, F, "ARCHERY", face_right=True),
         inst("Goblin", "Goblin Right", [4.4, F + L.CHAR_H / 2], [s("Enemy", "sensitivity", 18)]),
-        slow_hero(-2.2),
+        L.slow_hero(-2.2),
     ])
     L.replay(84, "win", [L.pull(1.0, BL, "left"), L.tap(1.5, B[0] + 0.9, B[1]), L.pull(2.0, RP, "left"),
                          L.pull(2.6, GT, "down")])

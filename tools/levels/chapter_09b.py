@@ -129,9 +129,6 @@ def build(L):
     L.replay(88, "lose", [L.pull(1.0, GR, "down")])
     types[88] = "COIN"
 
-    def slow_hero(x, floor_y=F, pace=4):
-        """The hero of the goblin races: he walks at a third of his pace."""
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     def walker(name, x, pace, category="BAREHAND", floor_y=F, face_right=False):
         g = L.goblin(name, x, floor_y, category, face_right)
@@ -173,7 +170,7 @@ def build(L):
         walker("Creeper", -4.6, 18, "BIG_KNIFE", face_right=True),
         walker("Runner", 4.3, 25, "ARCHERY"),
         # A little quicker than the other slow heroes, so he does not stall on the stone's lumps.
-        slow_hero(-2.85, F, 6),
+        L.slow_hero(-2.85, F, 6),
     ])
     L.replay(89, "win", [L.pull(1.0, SW, "right"), L.pull(2.0, B, "right"), L.pull(3.0, WP, "left"),
                          L.pull(7.0, G, "down")])

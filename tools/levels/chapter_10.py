@@ -130,8 +130,6 @@ def build(L):
     L.replay(93, "lose", [L.tap(1.0, R[0], R[1] - 1.5), L.pull(2.0, SH, "right"), L.pull(3.5, G, "down")])
     types[93] = "BIG_COIN"
 
-    def slow_hero(x, floor_y=F, pace=4):
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     # 94. Timed, the princess moves first: she stands high on a walkway, on a pin over the
     # hero's room, out of his reach, and a goblin paces the walkway towards her; a bar lies in
@@ -158,7 +156,7 @@ def build(L):
         inst("Weight", "Weight", [R[0], R[1] - 3.0 + 0.5]),
         *cup(L, "Lava Cup", LV[0], LV[1], 2.0, 1.2, (-1, 0), "Lava", 12),
         gate(L, "Gate Pin", G[0]),
-        slow_hero(-2.7),
+        L.slow_hero(-2.7),
     ])
     L.replay(94, "win", [L.pull(1.0, P, "left"), L.tap(2.0, BR, W - 0.17), L.pull(3.5, G, "down")])
     L.replay(94, "lose", [L.pull(1.0, P, "left"), L.pull(2.0, G, "down")])

@@ -126,8 +126,6 @@ def build(L):
     L.replay(97, "lose", [L.pull(1.0, LP, "left")])
     types[97] = "BIG_COIN"
 
-    def slow_hero(x, floor_y=F, pace=4):
-        return inst("Hero", "Hero", [x, floor_y + L.CHAR_H / 2], [s("Player", "sensitivity", pace)], scale=[-1, 1])
 
     # 98. Timed, two goblin races in one cascade: one goblin walks towards the princess along a
     # balcony whose last stretch is a pin, the other along the floor under it, and a weight
@@ -155,7 +153,7 @@ def build(L):
         liquid("Lava", D[0], D[1] + 0.7, 12, "Decoy Lava"),
         gate("Gate Pin", G[0]),
         inst("Princess", "Princess", [-1.2, F + 0.6]),
-        slow_hero(-3.9, F, 3),
+        L.slow_hero(-3.9, F, 3),
     ])
     L.replay(98, "win", [L.tap(2.2, R[0], R[1] - 1.5), L.pull(3.5, T, "right"), L.pull(5.0, G, "down")])
     L.replay(98, "lose", [L.pull(1.0, G, "down")])
