@@ -208,9 +208,9 @@ def summary(rows):
     four = [r["mission"] for r in rows if r["mission"] >= 81 and r.get("pieces", 0) < 4]
     if any(r["mission"] >= 81 for r in rows):
         lines.append("- Missions from 81 with fewer than 4 pieces: %s" % (", ".join(map(str, four)) or "none"))
-    shaky = ["%d (win %s, lose %s)" % (r["mission"], r["winSteady"], r["loseSteady"]) for r in rows
-             if r.get("winSteady", "").split("/")[0] != r.get("winSteady", "").split("/")[-1]
-             or r.get("loseSteady", "").split("/")[0] != r.get("loseSteady", "").split("/")[-1]]
+    def unsteady(r):  # "k/n" with k < n for either replay
+        return any(len(set(r.get(kind + "Steady", "0/0").split("/"))) > 1 for kind in ("win", "lose"))
+    shaky = ["%d (win %s, lose %s)" % (r["mission"], r["winSteady"], r["loseSteady"]) for r in rows if unsteady(r)]
     lines.append("- Missions whose replays do not end the same under other seeds and paces: %s" % (", ".join(shaky) or "none"))
     single = [r["mission"] for r in rows if r.get("shortestLength") == 1]
     lines.append("- Missions won by a single action: %s (none from 71)" % (", ".join(map(str, single)) or "none"))
